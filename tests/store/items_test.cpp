@@ -76,11 +76,11 @@ TEST_F(Items, ParameterDescriptorsAreCopied) {
     b.item()->fifth = 0x14;
     ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, b.item()), 1);
     ItemRecord* r = stored(kFunctionItem, "F");
-    EXPECT_EQ(r->params[0].passingMode, 1);
-    EXPECT_EQ(r->params[0].subclass, 3);
-    EXPECT_EQ(r->params[1].dataType, kString);
-    EXPECT_EQ(r->third, 1);
-    EXPECT_EQ(r->fifth, 0x14);
+    EXPECT_EQ(+r->params[0].passingMode, 1);
+    EXPECT_EQ(+r->params[0].subclass, 3);
+    EXPECT_EQ(+r->params[1].dataType, kString);
+    EXPECT_EQ(+r->third, 1);
+    EXPECT_EQ(+r->fifth, 0x14);
 }
 
 TEST_F(Items, KindTwoIsRefusedAndCreatesNoList) {
