@@ -81,7 +81,7 @@ constexpr const char* kVeltrixFunctions[] = {
     "@STRING,2,0,2,0,0,0,0,0,0",         // number, scale
     "@DATE,1,0,3,0,0,0,0,0,0,0,0",       // year, month, day
     "@DATETOCHAR,2,0,2,0,0,0,1,0,2",     // date, picture
-    "@DATEVALUE,1,0,1,0,0,0,2",
+    "@DATEVALUE,1,0,1,0,0,0,4",         // date text or date-time
     "@DAY,0,0,1,0,0,0,1",
     "@HOUR,0,0,1,0,0,0,1",
     "@MICROSECOND,0,0,1,0,0,0,1",
