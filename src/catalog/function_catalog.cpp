@@ -4,9 +4,10 @@
 // A function text is the function's name and comma-separated integers, without blanks:
 //   name, result type, aggregate code, parameter count, variable-argument start,
 //   variable-argument limit, then one (passing mode, type) pair per parameter.
-// Types: 0 number, 1 date-time, 2 string, 3 the server's own (hex and digit strings, tuple
-// ids, intervals), 4 any type, 5 any type or the star of COUNT(*), 1000 and 1001 one of the
-// server's keywords of that class (date formats and date parts; data types and strip modes).
+// Types: 0 number, 1 date-time, 2 string, 3 the server's own kinds (hex and digit strings,
+// tuple ids, intervals, the character STRIP strips), 4 any type, 5 any type or the star of
+// COUNT(*), 1000 and 1001 one of the server's keywords of that class (date formats and date
+// parts; data types and strip modes).
 // Aggregate codes are the function flags of the formula engine's items: 6 lets DISTINCT or
 // ALL be written and any expression be aggregated; 9 allows DISTINCT only on a column; 24
 // also requires DISTINCT unless COUNT(*) is written. An aggregate passes its argument by
