@@ -3,6 +3,8 @@
 // engine's storage.
 #pragma once
 
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <variant>
@@ -93,6 +95,16 @@ inline std::string callString(ZEFFUNCPROC f, const std::vector<Arg>& args, uint3
     if (size != nullptr) *size = zef::values::stringSize(block);
     zef::values::releaseString(block);
     return text;
+}
+
+// A readable test name from a table case's `name`.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name + "_" + std::to_string(info.index);
 }
 
 }  // namespace test

@@ -57,6 +57,6 @@ const NumberCase kNumberCases[] = {
     {"power beyond the Numbers", FUNPOWER, {Num{"10"}, Num{"200"}}, "null"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, NumberFunctions, ::testing::ValuesIn(kNumberCases));
+INSTANTIATE_TEST_SUITE_P(Table, NumberFunctions, ::testing::ValuesIn(kNumberCases), caseName<NumberCase>);
 
 }  // namespace

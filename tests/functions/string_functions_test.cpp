@@ -80,7 +80,7 @@ const StringCase kStringCases[] = {
     {"translate empty item", FUNSTRTRANSLATE, {Str{""}, Str{"a,,c"}, Str{"x,y,z"}}, "y"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, StringFunctions, ::testing::ValuesIn(kStringCases));
+INSTANTIATE_TEST_SUITE_P(Table, StringFunctions, ::testing::ValuesIn(kStringCases), caseName<StringCase>);
 
 TEST(StringNumbers, LengthCompareAndScan) {
     EXPECT_EQ(callNumber(FUNSTRLENGTH, {Str{"abcd"}}), "4");
