@@ -73,7 +73,7 @@ Value numberLiteral(const ExprNode& node) {
 }
 
 // Of two single quotes in a row the first is dropped, and so is a backslash directly
-// before a single quote.
+// before a single quote; the quote that stays is copied and the walk goes on after it.
 Value stringLiteral(const ExprNode& node) {
     const char* text = nodeText(node);
     if (text == nullptr) return Value();
@@ -88,7 +88,7 @@ Value stringLiteral(const ExprNode& node) {
             out[n++] = text[i];
             continue;
         }
-        if ((text[i] == '\\' || text[i] == '\'') && text[i + 1] == '\'') continue;
+        if ((text[i] == '\\' || text[i] == '\'') && text[i + 1] == '\'') ++i;
         out[n++] = text[i];
     }
     std::memset(out + n, 0, length - n);
