@@ -148,9 +148,11 @@ Value dataItem(const EvaluationContext& ctx, const ExprNode& node) {
 class ArgumentArray {
 public:
     ArgumentArray(StoreId store, int count) : store_(store), count_(count < 0 ? 0 : count) {
+        // Store blocks are aligned to 4 bytes; the slots are aligned to their own size.
         handle_ = w16::LocalAlloc(store, w16::LMEM_FIXED | w16::LMEM_ZEROINIT,
-                                  uint32_t(2 * (count_ == 0 ? 1 : count_) * sizeof(void*)));
-        slots_ = static_cast<void**>(w16::LocalAddress(store, handle_));
+                                  uint32_t(2 * (count_ == 0 ? 1 : count_) * sizeof(void*) + kSlotAlignmentSlack));
+        auto address = reinterpret_cast<uintptr_t>(w16::LocalAddress(store, handle_));
+        if (address != 0) slots_ = reinterpret_cast<void**>((address + alignof(void*) - 1) & ~(alignof(void*) - 1));
     }
     ArgumentArray(const ArgumentArray&) = delete;
     ArgumentArray& operator=(const ArgumentArray&) = delete;
@@ -171,6 +173,7 @@ public:
     }
 
 private:
+    static constexpr uint32_t kSlotAlignmentSlack = alignof(void*) - 4;
     StoreId store_;
     int count_;
     LocalHandle handle_ = 0;
