@@ -238,7 +238,7 @@ int runAction(int rule, const char* text, int length, TokenValue& value) {
         case 9: return string(c, text, length, value);
         case 10: return functionName(c, text, length, value);
         case 11: return kTokConcat;
-        case 12: return text[0] == '%' && !(flags & kFlagPercent) ? kTokBadChar : uint8_t(text[0]);
+        case 12: return text[0] == '%' && !(flags & kFlagPercent) ? int(kTokBadChar) : uint8_t(text[0]);
         case 13: return kActionSkip;
         default: return kTokBadChar;
     }

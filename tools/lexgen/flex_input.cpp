@@ -81,7 +81,7 @@ public:
     }
 
     std::vector<Piece> pieces(int node) const {
-        if (!hasMark(node)) return {Piece{text(node)}};
+        if (!hasMark(node)) return {Piece{text(node), false, ""}};
         const Node& n = rules_.nodes[node];
         switch (n.kind) {
             case Node::Mark: return {Piece{"", true, ""}};
