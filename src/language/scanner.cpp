@@ -5,6 +5,7 @@
 // action (scanner_actions.cpp).
 #include "language/scanner.h"
 
+#include <bit>
 #include <cstring>
 
 #include "common/library.h"
@@ -52,7 +53,15 @@ struct Machine {
 Machine machine;
 ScannerState state;
 
-inline unsigned u16(const uint8_t* table, unsigned i) { return table[2 * i] | (unsigned(table[2 * i + 1]) << 8); }
+inline unsigned u16(const uint8_t* table, unsigned i) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t v;
+        std::memcpy(&v, table + 2 * i, sizeof v);
+        return v;
+    } else {
+        return table[2 * i] | (unsigned(table[2 * i + 1]) << 8);
+    }
+}
 inline int s16(const uint8_t* table, unsigned i) { return int16_t(u16(table, i)); }
 
 // The move of state s on byte c; the jam state when there is none.
@@ -69,19 +78,44 @@ inline bool hasMoves(const Tables& t, unsigned s) {
     return s != t.states && (unsigned(s16(t.base, s)) < t.packed || t.fallback[s] != t.states);
 }
 
-// Delivers the next input character into the token buffer; false when the input is used up.
-inline bool readCharacter(Machine& m) {
-    if (m.endFlag) return false;
-    char c = *m.input;
-    if (c == '\0') {
-        c = ' ';
-        m.endFlag = true;
-    } else {
-        ++m.input;
+// Feeds characters to the automaton from state s, those held first, then new ones from
+// the input (the blank after its end once), storing the state after each, until the
+// automaton has no move, jams or the input is used up. Returns the number of characters
+// fed, or -1 when the buffer is full and the automaton could still move. Works on local
+// copies so that the stores into the buffers do not force the tables to be reloaded.
+int feed(Machine& m, unsigned s) {
+    const Tables t = m.tables;
+    char* const token = m.token;
+    uint8_t* const states = m.state;
+    const char* input = m.input;
+    bool end = m.endFlag;
+    int held = m.held, n = 0;
+    for (;;) {
+        if (n == held) {
+            if (held == kMaxHeld) {
+                n = -1;
+                break;
+            }
+            if (end) break;
+            char c = *input;
+            if (c == '\0') {
+                c = ' ';
+                end = true;
+            } else {
+                ++input;
+            }
+            token[held++] = c;
+        }
+        s = move(t, s, uint8_t(token[n]));
+        if (s == t.states) break;
+        states[++n] = uint8_t(s);
+        if (!hasMoves(t, s)) break;
     }
-    m.token[m.held++] = c;
-    ++m.read;
-    return true;
+    m.read += held - m.held;
+    m.held = held;
+    m.input = input;
+    m.endFlag = end;
+    return n;
 }
 
 // Shifts the last token's characters out of the token buffer.
@@ -219,26 +253,17 @@ int nextToken() {
         consumeLastToken(m);
         unsigned s = t.startStates[m.previous == '\n' ? 1 : 0];
         m.state[0] = uint8_t(s);
-        int n = 0;  // characters fed to the automaton
-        for (;;) {
-            if (n == m.held) {
-                if (m.held == kMaxHeld) {
-                    // The candidate fills the buffer and the automaton could still move.
-                    // The error spans the candidate; the rest of the text is not scanned.
-                    int start = m.read - m.held;
-                    m.lastLength = m.held;
-                    setError(kOverflowCode, int16_t(start), int16_t(m.held));
-                    state.value = {uint16_t(start), uint16_t(m.held), 0};
-                    m.held = 0;
-                    m.endFlag = true;
-                    return kTokEnd;
-                }
-                if (!readCharacter(m)) break;
-            }
-            s = move(t, s, uint8_t(m.token[n]));
-            if (s == t.states) break;
-            m.state[++n] = uint8_t(s);
-            if (!hasMoves(t, s)) break;
+        int n = feed(m, s);
+        if (n < 0) {
+            // The candidate fills the buffer and the automaton could still move. The error
+            // spans the candidate; the rest of the text is not scanned.
+            int start = m.read - m.held;
+            m.lastLength = m.held;
+            setError(kOverflowCode, int16_t(start), int16_t(m.held));
+            state.value = {uint16_t(start), uint16_t(m.held), 0};
+            m.held = 0;
+            m.endFlag = true;
+            return kTokEnd;
         }
         if (m.held == 0) {
             state.value = {uint16_t(m.read), 0, 0};

@@ -128,6 +128,10 @@ uint16_t unitWordOf(const char* text) {
         uint16_t unit;
     } kUnits[] = {{"DAY", 1}, {"MONTH", 2}, {"YEAR", 4}, {"HOUR", 8}, {"MINUTE", 16}, {"SECOND", 32}};
     char upper[8], last[8];
+    switch (text[0]) {  // most words are no unit word: spare them the copy
+        case 'D': case 'd': case 'M': case 'm': case 'Y': case 'y': case 'H': case 'h': case 'S': case 's': break;
+        default: return 0;
+    }
     if (kit::byteLength(text) >= int(sizeof upper)) return 0;  // longer than any unit word
     std::strcpy(upper, text);
     kit::toUpper(upper);

@@ -72,7 +72,7 @@ struct Layout {
 std::vector<uint8_t> packTables(const Dfa& dfa, Layout& layout);
 
 // Writes a flex input with the same rules (the trailing context of a rule moved to the
-// top level by splitting the rule) whose actions return the rule number.
+// top level by splitting the rule) whose actions return the rule number + 1 (0 is the end of input).
 void writeFlexInput(const RuleSet& rules, std::ostream& out);
 
 }  // namespace lexgen

@@ -37,7 +37,8 @@ std::vector<uint8_t> packTables(const Dfa& dfa, Layout& layout) {
     if (rows > 127) throw std::runtime_error("more than 127 trailing contexts");
 
     // Default states: the earlier state whose full row differs in the fewest bytes, when
-    // that saves moves over keeping the row alone. Earlier states only, so chains end.
+    // that saves moves over keeping the row alone. Only states without a default of their
+    // own serve as defaults, so that a move costs at most two lookups.
     auto target = [&](int s, int c) { return dfa.next[s][c] < 0 ? jam : dfa.next[s][c]; };
     std::vector<int> fallback(n, jam);
     std::vector<std::vector<int>> kept(n);  // bytes whose move the state holds itself
@@ -45,6 +46,7 @@ std::vector<uint8_t> packTables(const Dfa& dfa, Layout& layout) {
         int best = jam, bestCount = 0;
         for (int c = 0; c < 256; ++c) bestCount += target(s, c) != jam;
         for (int d = 0; d < s; ++d) {
+            if (fallback[d] != jam) continue;
             int diff = 0;
             for (int c = 0; c < 256 && diff < bestCount; ++c) diff += target(s, c) != target(d, c);
             if (diff < bestCount) {
