@@ -64,20 +64,6 @@ inline unsigned u16(const uint8_t* table, unsigned i) {
 }
 inline int s16(const uint8_t* table, unsigned i) { return int16_t(u16(table, i)); }
 
-// The move of state s on byte c; the jam state when there is none.
-inline unsigned move(const Tables& t, unsigned s, uint8_t c) {
-    for (;;) {
-        unsigned i = unsigned(c + s16(t.base, s));
-        if (i < t.packed && t.check[i] == s) return t.next[i];
-        if (s == t.states) return s;
-        s = t.fallback[s];
-    }
-}
-
-inline bool hasMoves(const Tables& t, unsigned s) {
-    return s != t.states && (unsigned(s16(t.base, s)) < t.packed || t.fallback[s] != t.states);
-}
-
 // Feeds characters to the automaton from state s, those held first, then new ones from
 // the input (the blank after its end once), storing the state after each, until the
 // automaton has no move, jams or the input is used up. Returns the number of characters
@@ -90,6 +76,7 @@ int feed(Machine& m, unsigned s) {
     const char* input = m.input;
     bool end = m.endFlag;
     int held = m.held, n = 0;
+    int base = s16(t.base, s);
     for (;;) {
         if (n == held) {
             if (held == kMaxHeld) {
@@ -106,10 +93,26 @@ int feed(Machine& m, unsigned s) {
             }
             token[held++] = c;
         }
-        s = move(t, s, uint8_t(token[n]));
+        // The move on the character: the state's own entry, else its default's, and so on.
+        const uint8_t c = uint8_t(token[n]);
+        unsigned from = s;
+        for (int b = base;;) {
+            unsigned i = unsigned(c + b);
+            if (i < t.packed && t.check[i] == from) {
+                s = t.next[i];
+                break;
+            }
+            if (from == t.states) {
+                s = from;
+                break;
+            }
+            from = t.fallback[from];
+            b = s16(t.base, from);
+        }
         if (s == t.states) break;
         states[++n] = uint8_t(s);
-        if (!hasMoves(t, s)) break;
+        base = s16(t.base, s);
+        if (unsigned(base) >= t.packed && t.fallback[s] == t.states) break;  // no moves
     }
     m.read += held - m.held;
     m.held = held;
@@ -124,7 +127,7 @@ void consumeLastToken(Machine& m) {
     m.previous = m.token[m.consumed - 1];
     for (int i = 0; i < m.consumed; ++i) m.lines += m.token[i] == '\n';
     m.held -= m.consumed;
-    std::memmove(m.token, m.token + m.consumed, size_t(m.held));
+    for (int i = 0; i < m.held; ++i) m.token[i] = m.token[m.consumed + i];  // mostly a character or two
     m.consumed = 0;
 }
 
@@ -143,7 +146,7 @@ int tokenLength(const Machine& m, unsigned row, int candidate) {
 // Runs the rules accepted after n, n - 1, ..., 1 characters, each list in rule order,
 // until an action takes the text; returns its token, or kActionSkip when the text was
 // skipped or nothing took it (the first character is then dropped).
-int decide(Machine& m, int n) {
+int decide(Machine& m, ExpressionContainer* c, int n) {
     const Tables& t = m.tables;
     const uint16_t start = uint16_t(m.read - m.held);
     for (int candidate = n; candidate >= 1; --candidate) {
@@ -154,7 +157,7 @@ int decide(Machine& m, int n) {
             char behind = m.token[length];
             m.token[length] = '\0';
             TokenValue value{start, uint16_t(length), 0};
-            int token = runAction(int(entry & 0x1FF), m.token, length, value);
+            int token = runAction(c, int(entry & 0x1FF), m.token, length, value);
             m.token[length] = behind;
             if (token == kActionReject) continue;
             m.consumed = m.lastLength = length;
@@ -249,6 +252,7 @@ int nextToken() {
     Machine& m = machine;
     const Tables& t = m.tables;
     if (m.token == nullptr) return kTokEnd;
+    ExpressionContainer* c = containerOf(state.container);
     for (;;) {
         consumeLastToken(m);
         unsigned s = t.startStates[m.previous == '\n' ? 1 : 0];
@@ -269,7 +273,7 @@ int nextToken() {
             state.value = {uint16_t(m.read), 0, 0};
             return kTokEnd;
         }
-        int token = decide(m, n);
+        int token = decide(m, c, n);
         if (token != kActionSkip) return token;
     }
 }

@@ -147,7 +147,7 @@ uint16_t unitWordOf(const char* text) {
 }
 
 int word(ExpressionContainer* c, uint16_t flags, const char* text, int length, TokenValue& value) {
-    if (strcasecmp(text, "AND") == 0) return kTokAnd;
+    if (length == 3 && strcasecmp(text, "AND") == 0) return kTokAnd;
     int token = stored(c, text, length, value, kTokName);
     if (token == kTokNoMemory) return token;
     if (!(flags & kFlagNoUnits)) {
@@ -229,8 +229,7 @@ int checkName(const char* text, int mode) {
     return kit::isDoubleByteCodePage() ? checkDoubleByteName(text, mode) : checkSingleByteName(text, mode);
 }
 
-int runAction(int rule, const char* text, int length, TokenValue& value) {
-    ExpressionContainer* c = containerOf(scannerState().container);
+int runAction(ExpressionContainer* c, int rule, const char* text, int length, TokenValue& value) {
     uint16_t flags = c != nullptr ? c->creationFlags : 0;
     switch (rule) {
         case 0: return word(c, flags, text, length, value);
