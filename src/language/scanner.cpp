@@ -48,6 +48,8 @@ struct Machine {
     int lastLength = 0;
     char previous = '\n';
     int lines = 0;              // newlines in consumed tokens
+    EC resolved = 0;            // the container whose record `record` is
+    ExpressionContainer* record = nullptr;
 };
 
 Machine machine;
@@ -242,6 +244,8 @@ void resetScanner(const char* text, EC container, bool nameValidation) {
     m.previous = '\n';
     m.lines = 0;
     state.container = container;
+    m.resolved = container;
+    m.record = containerOf(container);
     state.nameValidation = nameValidation;
     state.dateFailed = false;
     state.failedStart = state.failedLength = 0;
@@ -252,7 +256,13 @@ int nextToken() {
     Machine& m = machine;
     const Tables& t = m.tables;
     if (m.token == nullptr) return kTokEnd;
-    ExpressionContainer* c = containerOf(state.container);
+    // A container record is a fixed block: its address holds while the container lives,
+    // and a container cannot go away in the middle of a parse.
+    if (m.resolved != state.container || m.record == nullptr) {
+        m.resolved = state.container;
+        m.record = containerOf(state.container);
+    }
+    ExpressionContainer* c = m.record;
     for (;;) {
         consumeLastToken(m);
         unsigned s = t.startStates[m.previous == '\n' ? 1 : 0];

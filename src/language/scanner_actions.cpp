@@ -14,6 +14,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <cstring>
 
 #include "common/library.h"
@@ -32,8 +33,8 @@ constexpr uint16_t kFlagValidateDates = 0x0080;
 bool isLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
-bool isAlphabetic(uint8_t c) {
-    if (c < 0x80) return isLetter(c);
+constexpr bool isAlphabetic(uint8_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     switch (c) {
         case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
         case 0xAA: case 0xB5: case 0xBA: return true;
@@ -41,7 +42,16 @@ bool isAlphabetic(uint8_t c) {
     }
 }
 
-bool isNamePunctuation(uint8_t c) { return c == '@' || c == '#' || c == '$' || c == '_' || c == '.'; }
+constexpr bool isNamePunctuation(uint8_t c) { return c == '@' || c == '#' || c == '$' || c == '_' || c == '.'; }
+
+// The name characters of single-byte systems, by byte.
+constexpr auto kSingleByteNameChar = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = (c >= '0' && c <= '9') || isNamePunctuation(uint8_t(c)) || isAlphabetic(uint8_t(c));
+    }
+    return table;
+}();
 
 bool isTrailByte(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
@@ -55,7 +65,7 @@ int checkCallEnd(const char* text, int at) {
 int checkSingleByteName(const char* text, int mode) {
     for (int i = 0; text[i] != '\0'; ++i) {
         auto c = uint8_t(text[i]);
-        if (isDigit(c) || isNamePunctuation(c) || isAlphabetic(c)) continue;
+        if (kSingleByteNameChar[c]) continue;
         if (mode == 1 && (c == ' ' || c == '(')) return checkCallEnd(text, i);
         return c == '|' && text[i + 1] == '\0' ? -2 : i;
     }
