@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/library.h"
+#include "platform/platform.h"
 #include "language/scanner.h"
 #include "language/scanner_tables.h"
 #include "outside/kitlib/kitlib.h"
@@ -213,6 +214,23 @@ TEST(ScannerState, CharactersReadCountTheAppendedBlank) {
     EXPECT_EQ(nextToken(), kTokEnd);
 }
 
+// With creation flag 0x80 a date-time candidate must be a valid date: one that is not
+// falls back to shorter candidates, and the first one that failed is remembered.
+TEST(ScannerDates, ValidatedWithFlag0x80) {
+    Scanner s(0x80);
+    EXPECT_EQ(s.scan("1995/12/31 + 1"), (std::vector<Tok>{{DATE, 0, 10, "1995/12/31"}, {'+', 11, 1, ""}, {NUM, 13, 1, "1"}}));
+    EXPECT_FALSE(scannerState().dateFailed);
+    EXPECT_EQ(s.scan("13/45/1995 - 14/50/1996"),
+              (std::vector<Tok>{{NUM, 0, 2, "13"}, {'/', 2, 1, ""}, {NUM, 3, 2, "45"}, {'/', 5, 1, ""}, {NUM, 6, 4, "1995"},
+                                {'-', 11, 1, ""}, {NUM, 13, 2, "14"}, {'/', 15, 1, ""}, {NUM, 16, 2, "50"}, {'/', 18, 1, ""},
+                                {NUM, 19, 4, "1996"}}));
+    EXPECT_TRUE(scannerState().dateFailed);
+    EXPECT_EQ(scannerState().failedStart, 0);
+    EXPECT_EQ(scannerState().failedLength, 10);
+    s.scan("1 + 1");
+    EXPECT_FALSE(scannerState().dateFailed);  // reset forgets the failure
+}
+
 class TokenOverflow : public ::testing::Test {
 protected:
     void SetUp() override { setError(0, 0, 0); }
@@ -258,6 +276,15 @@ TEST(ScannerMemory, FullItemStoreGivesNoMemory) {
     EXPECT_EQ(nextToken(), kTokAnd);
     EXPECT_EQ(nextToken(), kTokNoMemory);
     for (LocalHandle h : filler) w16::LocalFree(s.store(), h);
+}
+
+TEST(ScannerSetUp, StartUpRegistersTheTablesAsResource300Id1) {
+    uint32_t size = 0;
+    const void* tables = w16::FindResource(library().instance, kScannerResourceType, kScannerResourceId, &size);
+    EXPECT_EQ(tables, static_cast<const void*>(kScannerResource));
+    EXPECT_EQ(size, kScannerResourceSize);
+    EXPECT_EQ(size % 16, 0u);
+    EXPECT_GE(size, kScannerLayout.usedBytes);
 }
 
 TEST(ScannerSetUp, RejectsDamagedTablesAndKeepsWorking) {
