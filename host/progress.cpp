@@ -1,0 +1,33 @@
+// progress.cpp - drawing the progress bar.
+#include "progress.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "output.h"
+
+namespace zefhost {
+
+Progress::Progress(std::string label, std::size_t total)
+    : label_(std::move(label)), total_(total), enabled_(total > 0 && isatty(STDERR_FILENO)),
+      start_(std::chrono::steady_clock::now()), lastDraw_(start_) {}
+
+Progress::~Progress() {
+    if (shown_) std::fprintf(stderr, "\r\033[K");
+}
+
+void Progress::draw(std::size_t done) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < std::chrono::seconds(1) || now - lastDraw_ < std::chrono::milliseconds(100)) return;
+    lastDraw_ = now;
+    shown_ = true;
+    constexpr int width = 30;
+    const int filled = static_cast<int>(width * done / total_);
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(width - filled), '.');
+    std::fprintf(stderr, "\r%s [%s] %3d%%  %s of %s rows", label_.c_str(), bar.c_str(),
+                 static_cast<int>(100 * done / total_), groupDigits(done).c_str(), groupDigits(total_).c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace zefhost
