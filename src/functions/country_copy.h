@@ -1,0 +1,10 @@
+// country_copy.h - the engine's one copy of the system's country date settings, shared by
+// every container, and its out-of-date mark. The mark is set when the engine starts and by
+// FUNWININICHANGE; the next formatting with a picture reloads the copy and clears it.
+#pragma once
+
+namespace zef {
+
+void markCountryOutOfDate();
+
+}  // namespace zef

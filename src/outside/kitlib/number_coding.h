@@ -1,0 +1,116 @@
+// number_coding.h - the decoded form of a Number (sign, coefficient, exponent) and its
+// 12-byte encoding, shared by the arithmetic and the conversions of the tools library.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace kit::number {
+
+using u128 = unsigned __int128;
+
+constexpr int kDigits = 22;       // significant decimal digits a coefficient holds
+constexpr int kMaxAdjusted = 99;  // exponent of the leading digit: at most 99 ...
+constexpr int kMinAdjusted = -99; // ... and at least -99
+constexpr uint8_t kLength = 12;   // byte 0 of every Number that is not null
+
+static_assert(std::endian::native == std::endian::little, "the coefficient is stored little-endian");
+
+struct Pow10Table {
+    u128 value[39];
+    constexpr Pow10Table() : value{} {
+        value[0] = 1;
+        for (int i = 1; i < 39; ++i) value[i] = value[i - 1] * 10;
+    }
+};
+inline constexpr Pow10Table kPow10;
+
+// 10^n for 0 <= n <= 38 (every power below 2^128).
+inline u128 pow10(int n) { return kPow10.value[n]; }
+
+constexpr u128 kCoefficientLimit = u128(10'000'000'000ULL) * 1'000'000'000'000ULL;  // 10^22
+
+// Number of decimal digits of v (0 for 0): the bit length gives the count or one less.
+inline int digitCount(u128 v) {
+    uint64_t hi = uint64_t(v >> 64);
+    int bits = hi != 0 ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(uint64_t(v));
+    int guess = (bits * 1233) >> 12;
+    return guess + (v >= kPow10.value[guess]);
+}
+
+// A Number taken apart: (-1)^negative * coefficient * 10^exponent. Coefficients need not
+// be normalised: 1.5 may be 15e-1 or 150e-2.
+struct Decoded {
+    u128 coefficient;
+    int exponent;
+    bool negative;
+};
+
+// Takes a Number apart; false for the null Number, a null pointer and any block that this
+// library did not write (another length, a sign byte other than 0 or 1, a coefficient of
+// more than 22 digits), which every operation treats as null.
+inline bool decode(const uint8_t* number, Decoded& d) {
+    if (number == nullptr || number[0] != kLength || number[1] > 1) return false;
+    uint64_t lo;
+    uint16_t hi;
+    std::memcpy(&lo, number + 3, 8);
+    std::memcpy(&hi, number + 11, 2);
+    d.coefficient = (u128(hi) << 64) | lo;
+    d.exponent = int8_t(number[2]);
+    d.negative = number[1] != 0;
+    return d.coefficient < kCoefficientLimit;
+}
+
+inline void writeNull(uint8_t* result) { std::memset(result, 0, 13); }
+
+inline void writeZero(uint8_t* result) {
+    std::memset(result, 0, 13);
+    result[0] = kLength;
+}
+
+// Writes a coefficient below 10^22: null beyond the range, zero below it, and zero always
+// positive.
+inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponent) {
+    if (coefficient == 0) {
+        writeZero(result);
+        return;
+    }
+    // Any coefficient is in range for these exponents; only others need the digit count.
+    if (exponent < kMinAdjusted || exponent > kMaxAdjusted - kDigits + 1) {
+        int adjusted = digitCount(coefficient) + exponent - 1;
+        if (adjusted > kMaxAdjusted) {
+            writeNull(result);
+            return;
+        }
+        if (adjusted < kMinAdjusted) {
+            writeZero(result);
+            return;
+        }
+    }
+    uint64_t lo = uint64_t(coefficient);
+    uint16_t hi = uint16_t(coefficient >> 64);
+    result[0] = kLength;
+    result[1] = negative ? 1 : 0;
+    result[2] = uint8_t(int8_t(exponent));
+    std::memcpy(result + 3, &lo, 8);
+    std::memcpy(result + 11, &hi, 2);
+}
+
+// Rounds v (any u128) to 22 significant digits, half away from zero, moving the exponent.
+inline u128 roundToDigits(u128 v, int& exponent) {
+    if (v < kCoefficientLimit) return v;
+    int drop = digitCount(v) - kDigits;
+    u128 unit = pow10(drop);
+    u128 q = v / unit;
+    u128 r = v - q * unit;
+    if (r >= unit / 2) ++q;
+    exponent += drop;
+    if (q == kCoefficientLimit) {
+        q = pow10(kDigits - 1);
+        ++exponent;
+    }
+    return q;
+}
+
+}  // namespace kit::number
