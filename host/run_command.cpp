@@ -20,6 +20,9 @@ namespace zefhost {
 
 namespace {
 
+constexpr int16_t nameErrorCode = 107;      // ERR_NAME
+constexpr int16_t duplicateNameCode = 126;  // ERR_DUPNAME
+
 // What a formula becomes in the output.
 enum class Role { PerRow, Total, NotEvaluated };
 
@@ -145,8 +148,16 @@ bool parseAll(Session& session, const std::vector<FormulaSpec>& specs) {
         const ParseOutcome outcome = session.parse(spec.name, spec.text);
         if (outcome.hexp) continue;
         ok = false;
-        std::fprintf(stderr, "zef: %s: the formula %s does not parse:\n%s", spec.origin.c_str(),
-                     spec.name.empty() ? "" : spec.name.c_str(), formatFormulaError(spec.text, outcome.error).c_str());
+        // A name that is not valid or already taken is the name's fault, not the text's.
+        if (outcome.error.code == nameErrorCode || outcome.error.code == duplicateNameCode) {
+            const ZEFERROR atName{outcome.error.code, 0, static_cast<int16_t>(spec.name.size())};
+            std::fprintf(stderr, "zef: %s: the formula name %s is not valid:\n%s", spec.origin.c_str(),
+                         spec.name.c_str(), formatFormulaError(spec.name, atName).c_str());
+        } else {
+            std::fprintf(stderr, "zef: %s: the formula%s%s does not parse:\n%s", spec.origin.c_str(),
+                         spec.name.empty() ? "" : " ", spec.name.c_str(),
+                         formatFormulaError(spec.text, outcome.error).c_str());
+        }
     }
     return ok;
 }

@@ -46,10 +46,10 @@ TEST_F(ZefTest, DemoShowsTheFirstRowsAndTheTotals) {
 
 TEST_F(ZefTest, RunComputesFormulasOverEachColumnType) {
     const ZefResult result = run({"run", "orders.csv", "-f", "Twice = Qty * 2", "-f", "Later = When + 1 DAYS",
-                                  "-f", "Shout = StrUpper(Customer) || '!'", "-f", "Year = DateYear(When)"});
+                                  "-f", "Shout = StrUpper(Customer) || '!'", "-f", "Yr = DateYear(When)"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
-              "Id,When,Customer,Qty,Price,Twice,Later,Shout,Year\n"
+              "Id,When,Customer,Qty,Price,Twice,Later,Shout,Yr\n"
               "A1,2024-01-31,Birch,2,1.5,4,2024-02-01,BIRCH!,2024\n"
               "A2,2024-02-29 10:30:00,\"Calder, Ltd\",3,2.25,6,2024-03-01 10:30:00,\"CALDER, LTD!\",2024\n"
               "A3,2024-03-01,Birch,5,10,10,2024-03-02,BIRCH!,2024\n");
@@ -67,13 +67,13 @@ TEST_F(ZefTest, ExplainTellsDeclaredAndInferredTypes) {
 
 TEST_F(ZefTest, AggregatesLookAtTheWholeColumn) {
     const ZefResult result =
-        run({"run", "orders.csv", "--columns", "Id,Share,Sum,Rows,Distinct,Named,Avg,First,Last,Least", "-f",
+        run({"run", "orders.csv", "--columns", "Id,Share,Sum,Rows,Unique,Named,Avg,First,Last,Least", "-f",
              "Sum = SUM(Qty)", "-f", "Share = Qty / SUM(Qty)", "-f", "Rows = COUNT(*)", "-f",
-             "Distinct = COUNT(DISTINCT Customer)", "-f", "Named = COUNT(Customer)", "-f", "Avg = AVG(Price)", "-f",
+             "Unique = COUNT(DISTINCT Customer)", "-f", "Named = COUNT(Customer)", "-f", "Avg = AVG(Price)", "-f",
              "First = MIN(When)", "-f", "Last = MAX(When)", "-f", "Least = MIN(Customer)"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
-              "Id,Share,Sum,Rows,Distinct,Named,Avg,First,Last,Least\n"
+              "Id,Share,Sum,Rows,Unique,Named,Avg,First,Last,Least\n"
               "A1,0.2,10,3,2,3,4.583333333333333333333,2024-01-31,2024-03-01,Birch\n"
               "A2,0.3,10,3,2,3,4.583333333333333333333,2024-01-31,2024-03-01,Birch\n"
               "A3,0.5,10,3,2,3,4.583333333333333333333,2024-01-31,2024-03-01,Birch\n");
@@ -171,7 +171,7 @@ TEST_F(ZefTest, SavedContainerLoadsAndShows) {
 
 TEST_F(ZefTest, LoadRefusesAContainerWhoseDataItemsTheFileLacks) {
     ASSERT_EQ(run({"run", "orders.csv", "-f", "A = Qty * 2", "--save", "c.zefc"}).status, 0);
-    zef.write("other.csv", "Qty:String\nx\n");
+    zef.write("other.csv", "Id,When,Customer,Qty:String,Price\nA,2024-01-01,B,x,1\n");
     ZefResult result = run({"run", "other.csv", "--load", "c.zefc"});
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("the data item Qty of c.zefc is a Number"));
@@ -251,6 +251,10 @@ TEST_F(ZefTest, BadFormulaFailsTheRunAndLeavesNoFiles) {
         run({"run", "orders.csv", "-f", "Good = Qty", "-f", "Bad = Qty +", "--out", "r.csv", "--save", "c.zefc"});
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("-f 2: the formula Bad does not parse:\nERR_SYNTAX"));
+    const ZefResult named = run({"run", "orders.csv", "-f", "Year = 1", "-f", "A = 1", "-f", "A = 2"});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_THAT(named.err, HasSubstr("-f 1: the formula name Year is not valid:\nERR_NAME: Invalid Formula Name.\n  Year\n  ^^^^\n"));
+    EXPECT_THAT(named.err, HasSubstr("-f 3: the formula name A is not valid:\nERR_DUPNAME: Duplicate Formula Name.\n"));
     EXPECT_FALSE(zef.exists("r.csv"));
     EXPECT_FALSE(zef.exists("c.zefc"));
 }
