@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "csv_reader.h"
+#include "progress.h"
 
 namespace zefhost {
 
@@ -46,9 +47,10 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-DataTable DataTable::load(const std::string& path) {
+DataTable DataTable::load(const std::string& path, std::chrono::steady_clock::time_point start) {
     const std::string content = readWholeFile(path);
     CsvReader reader(content, path);
+    Progress progress("zef: reading " + path, content.size(), "bytes", start);
     DataTable table;
     table.fileName = path;
 
@@ -99,6 +101,7 @@ DataTable DataTable::load(const std::string& path) {
             }
         }
         ++table.rows;
+        progress.update(reader.offset());
     }
 
     for (std::size_t i = 0; i < width; ++i) {

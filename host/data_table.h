@@ -10,6 +10,7 @@
 // as read, so that data columns are written back exactly as they came.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,7 +41,9 @@ struct DataTable {
     std::size_t rows = 0;
 
     // Reads and checks the whole file; throws InputError with the place of the first fault.
-    static DataTable load(const std::string& path);
+    // A long read shows its progress, counted from start (the start of the command).
+    static DataTable load(const std::string& path,
+                          std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now());
 
     // The column whose data item name or header is name; -1 when there is none.
     int find(const std::string& name) const;

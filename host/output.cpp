@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zefhost {
@@ -15,6 +16,12 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
     temporary_ = folder + "." + name + ".XXXXXX";
     const int fd = mkstemp(temporary_.data());
     if (fd < 0) throw std::runtime_error("cannot create a file in the folder of " + path_ + ": " + std::strerror(errno));
+    // mkstemp makes the file private; the result gets the mode an ordinary new file would
+    // get, or keeps the mode of the file it replaces.
+    struct stat existing;
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, stat(path_.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask);
     stream_ = fdopen(fd, "wb");
     if (!stream_) {
         close(fd);

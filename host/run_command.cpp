@@ -165,7 +165,8 @@ bool parseAll(Session& session, const std::vector<FormulaSpec>& specs) {
 int run(const RunSettings& settings) {
     const RunOptions& options = settings.options;
     try {
-        DataTable table = DataTable::load(options.data);
+        const auto start = Progress::Clock::now();
+        DataTable table = DataTable::load(options.data, start);
         Session session(&table);
         session.registerFunctions();
 
@@ -226,7 +227,7 @@ int run(const RunSettings& settings) {
         std::vector<std::size_t> failures(formulas.size(), 0), firstFailure(formulas.size(), 0);
         std::vector<std::string> cells(plan.entries.size());
         {
-            Progress progress("zef run", rows);
+            Progress progress("zef run", rows, "rows", start);
             for (std::size_t row = 0; row < rows; ++row) {
                 session.setRow(row);
                 for (std::size_t i = 0; i < plan.entries.size(); ++i) {
