@@ -94,30 +94,32 @@ int main(int argc, char** argv) {
     std::string columns;
     CLI::App* runCommand = app.add_subcommand("run", runSummary);
     runCommand->footer(std::string(runDescription) + "\n\n" + runFooter);
-    runCommand->add_option("DATA.csv", run.data, "the CSV file; its first line names the columns")->required();
-    runCommand->add_option("-f,--formula", run.formulas, "a formula 'Name = formula'; may be given many times");
-    runCommand->add_option("--formulas", run.formulasFile, "a file of formulas, one 'Name = formula' per line");
-    runCommand->add_option("--load", run.load, "start from the container saved in C.zefc");
-    runCommand->add_option("--save", run.save, "save the container (data items and formulas) in C.zefc");
-    runCommand->add_option("--out", run.out, "write the result as CSV to OUT.csv");
-    runCommand->add_option("--columns", columns, "the output columns, in order: A,B,...");
+    runCommand->add_option("DATA.csv", run.data, "the CSV file; its first line names the columns")->required()->type_name("");
+    runCommand->add_option("-f,--formula", run.formulas, "a formula 'Name = formula'; may be given many times")
+        ->type_name("'NAME = FORMULA'");
+    runCommand->add_option("--formulas", run.formulasFile, "a file of formulas, one 'Name = formula' per line")
+        ->type_name("FILE");
+    runCommand->add_option("--load", run.load, "start from the container saved in C.zefc")->type_name("C.zefc");
+    runCommand->add_option("--save", run.save, "save the container (data items and formulas) in C.zefc")->type_name("C.zefc");
+    runCommand->add_option("--out", run.out, "write the result as CSV to OUT.csv")->type_name("OUT.csv");
+    runCommand->add_option("--columns", columns, "the output columns, in order: A,B,...")->type_name("A,B,...");
     runCommand->add_flag("--explain", run.explain, "show the column types and formulas on standard error");
 
     std::string formula, data;
     CLI::App* checkCommand = app.add_subcommand("check", checkSummary);
     checkCommand->footer(checkDescription);
-    checkCommand->add_option("formula", formula, "the formula, optionally written 'Name = formula'")->required();
-    checkCommand->add_option("--data", data, "a CSV file whose columns the formula may use");
+    checkCommand->add_option("formula", formula, "the formula, optionally written 'Name = formula'")->required()->type_name("");
+    checkCommand->add_option("--data", data, "a CSV file whose columns the formula may use")->type_name("DATA.csv");
 
     std::string container;
     CLI::App* showCommand = app.add_subcommand("show", showSummary);
     showCommand->footer(showDescription);
-    showCommand->add_option("C.zefc", container, "a container file written by zef run --save")->required();
+    showCommand->add_option("C.zefc", container, "a container file written by zef run --save")->required()->type_name("");
 
     zefhost::CatalogOptions catalog;
     CLI::App* catalogCommand = app.add_subcommand("catalog", catalogSummary);
     catalogCommand->footer(catalogDescription);
-    catalogCommand->add_option("SERVER", catalog.server, "a server code (1 to 28) or name");
+    catalogCommand->add_option("SERVER", catalog.server, "a server code (1 to 28) or name")->type_name("");
     catalogCommand->add_flag("--flags", catalog.flags, "the 49 flags");
     catalogCommand->add_flag("--ints", catalog.ints, "the 12 integers");
     catalogCommand->add_flag("--strings", catalog.strings, "the 24 strings");

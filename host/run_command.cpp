@@ -124,8 +124,8 @@ OutputPlan planOutput(const RunSettings& settings, const DataTable& table, const
 }
 
 void explain(const Session& session, const DataTable& table, const std::vector<PlannedFormula>& formulas) {
-    std::fprintf(stderr, "%s: %s rows, %zu columns\n", table.fileName.c_str(), groupDigits(table.rows).c_str(),
-                 table.columns.size());
+    std::fprintf(stderr, "%s: %s row%s, %zu column%s\n", table.fileName.c_str(), groupDigits(table.rows).c_str(),
+                 table.rows == 1 ? "" : "s", table.columns.size(), table.columns.size() == 1 ? "" : "s");
     for (const Column& column : table.columns) {
         std::fprintf(stderr, "  %-20s %-9s %s", column.header.c_str(), typeName(static_cast<int16_t>(column.type)),
                      column.declared ? "declared in the header" : "inferred from the values");
@@ -256,6 +256,8 @@ int run(const RunSettings& settings) {
                 if (!session.evaluate(formulas[i].formula, value)) value = "(no value)";
                 std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), formulas[i].formula.name.c_str(), value.c_str());
             }
+            if (!plan.totals.empty() && !plan.others.empty()) std::fprintf(out, "\n");
+            if (!plan.others.empty()) std::fprintf(out, "Ranges and sets\n");
             for (int i : plan.others)
                 std::fprintf(out, "  %-*s  %s: %s\n", static_cast<int>(width), formulas[i].formula.name.c_str(),
                              describe(formulas[i]).c_str(), formulas[i].formula.text.c_str());
