@@ -95,6 +95,16 @@ TEST_F(ZefTest, NamedFormulaUsedByAnother) {
     EXPECT_EQ(result.out, "Id,Amount,Net\nA1,3,2\nA2,6.75,5.75\nA3,50,49\n");
 }
 
+TEST_F(ZefTest, ColumnNamesBecomeDataItemNames) {
+    zef.write("names.csv", "Order Date,Days,AND,1st\n2024-01-01,3,x,y\n");
+    const ZefResult result = run({"run", "names.csv", "-f", "D = Order_Date + _Days", "-f", "E = _AND || _1st"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Order Date,Days,AND,1st,D,E\n2024-01-01,3,x,y,2024-01-04,xy\n");
+    const ZefResult unknown = run({"run", "names.csv", "--columns", "Days,Nope"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_THAT(unknown.err, HasSubstr("--columns names Nope, which is neither a column of names.csv nor a formula"));
+}
+
 TEST_F(ZefTest, FormulasFileThenCommandLineFormulasInOrder) {
     zef.write("f.formulas", "# comment\n\nAmount = Qty * Price\r\nDouble = Amount() * 2\n");
     const ZefResult result =
