@@ -39,15 +39,13 @@ struct Machine {
     HGLOBAL tokenBlock = 0, stateBlock = 0;
     char* token = nullptr;      // the candidate's characters and those read beyond it
     uint8_t* state = nullptr;   // state after each character of the candidate; [0] the start state
-    const char* inputStart = nullptr;
-    const char* input = nullptr;
+    const char* input = nullptr;   // the next character of the text
     bool endFlag = false;       // the appended blank has been delivered
     int read = 0;               // characters delivered
     int held = 0;               // characters in the token buffer
     int consumed = 0;           // characters of the last token, still at the buffer's start
     int lastLength = 0;
-    char previous = '\n';
-    int lines = 0;              // newlines in consumed tokens
+    char previous = '\n';        // last character of the last token: chooses the start state
     EC resolved = 0;            // the container whose record `record` is
     ExpressionContainer* record = nullptr;
 };
@@ -132,9 +130,6 @@ void consumeLastToken(Machine& m) {
     const int consumed = m.consumed;
     if (consumed == 0) return;
     char* const token = m.token;
-    int lines = 0;
-    for (int i = 0; i < consumed; ++i) lines += token[i] == '\n';
-    m.lines += lines;
     m.previous = token[consumed - 1];
     const int held = m.held - consumed;
     for (int i = 0; i < held; ++i) token[i] = token[consumed + i];  // mostly a character or two
@@ -199,7 +194,9 @@ ScannerState& scannerState() { return state; }
 
 bool setUpScanner(const void* tables, uint32_t size) {
     const ScannerLayout& l = kScannerLayout;
-    if (tables == nullptr || size < l.usedBytes || l.states == 0 || l.states > 255) return false;
+    if (tables == nullptr || size < l.usedBytes || l.states == 0 || l.states > 255 || l.rowBytes * 8u <= l.states) {
+        return false;
+    }
     auto* bytes = static_cast<const uint8_t*>(tables);
     Tables t;
     uint32_t contextBytes = uint32_t(l.contextRows) * l.rowBytes;
@@ -247,11 +244,10 @@ bool setUpScanner(const void* tables, uint32_t size) {
 
 void resetScanner(const char* text, EC container, bool nameValidation) {
     Machine& m = machine;
-    m.inputStart = m.input = text != nullptr ? text : "";
+    m.input = text != nullptr ? text : "";
     m.endFlag = false;
     m.read = m.held = m.consumed = m.lastLength = 0;
     m.previous = '\n';
-    m.lines = 0;
     state.container = container;
     m.resolved = container;
     m.record = containerOf(container);
