@@ -165,7 +165,7 @@ std::string dateToText(const uint8_t* date) {
     if (date[0] == 0) return std::string();
     DATETIMEREC r;
     DECDATEDECODE(date + 1, date[0], &r);
-    char buffer[48];
+    char buffer[96];
     if (r.hour == 0 && r.minute == 0 && r.second == 0 && r.fraction == 0)
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", r.year, r.month, r.day);
     else if (r.fraction == 0)
