@@ -19,17 +19,17 @@ const char* typeName(int16_t dataType) {
     }
 }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
 std::optional<ColumnType> typeFromName(std::string_view name) {
-    auto equals = [&](std::string_view word) {
-        if (name.size() != word.size()) return false;
-        for (std::size_t i = 0; i < name.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(word[i])))
-                return false;
-        return true;
-    };
-    if (equals("Number")) return ColumnType::Number;
-    if (equals("DateTime")) return ColumnType::DateTime;
-    if (equals("String")) return ColumnType::String;
+    if (equalsIgnoringCase(name, "Number")) return ColumnType::Number;
+    if (equalsIgnoringCase(name, "DateTime")) return ColumnType::DateTime;
+    if (equalsIgnoringCase(name, "String")) return ColumnType::String;
     return std::nullopt;
 }
 
