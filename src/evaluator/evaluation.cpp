@@ -14,18 +14,46 @@
 #include <cstring>
 
 #include "common/growable_array.h"
-#include "common/library.h"
 #include "functions/date_literal.h"
-#include "language/tree.h"
 #include "outside/kitlib/kitlib.h"
 #include "store/container.h"
 #include "store/expressions.h"
-#include "store/items.h"
 
 namespace zef {
 namespace {
 
 constexpr int16_t kByName = 1;
+
+const ExprNode* nodeIn(const EvaluationContext& ctx, uint16_t ref) {
+    return ref == 0 ? nullptr : reinterpret_cast<const ExprNode*>(ctx.heapBase + ref);
+}
+
+// A block that a node refers to by a far reference: in the item store by its offset,
+// elsewhere through the store's lookup.
+const void* storedBlock(const EvaluationContext& ctx, uint32_t ref) {
+    if (ref == 0) return nullptr;
+    if (w16::FarStore(ref) == ctx.container.itemStore) return ctx.itemBase + w16::FarHandle(ref);
+    return w16::FarAddress(ref);
+}
+
+const char* storedText(const EvaluationContext& ctx, const ExprNode& node) {
+    return static_cast<const char*>(storedBlock(ctx, node.first));
+}
+
+// The first item of a list (data items or functions) with that display name.
+const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {
+    const auto* header = static_cast<const array::Header*>(w16::LocalAddress(ctx.container.itemStore, list));
+    if (header == nullptr || name == nullptr || header->elementSize != 2) return nullptr;
+    const auto* elements = reinterpret_cast<const uint8_t*>(header + 1);
+    for (int i = 0; i < header->count; ++i) {
+        uint16_t handle;
+        std::memcpy(&handle, elements + 2 * i, 2);
+        if (handle == 0) continue;
+        const auto* item = reinterpret_cast<const ItemRecord*>(ctx.itemBase + handle);
+        if (item->displayName[0] == name[0] && std::strcmp(item->displayName, name) == 0) return item;
+    }
+    return nullptr;
+}
 
 bool isValueType(int16_t type) { return type == kNumber || type == kDateTime || type == kString || type == kKeyword; }
 
@@ -53,7 +81,7 @@ Value textValue(const char* text, size_t length) {
 // The by-name value of an argument node.
 Value nameValue(const EvaluationContext& ctx, const ExprNode& node) {
     if (hasStoredText(node.kind)) {
-        const char* text = nodeText(node);
+        const char* text = storedText(ctx, node);
         return text == nullptr ? Value() : textValue(text, std::strlen(text));
     }
     ExpressionRecord* e = expressionRecord(ctx.ec, ctx.hexp);
@@ -64,8 +92,8 @@ Value nameValue(const EvaluationContext& ctx, const ExprNode& node) {
     return textValue(source + start, std::min<size_t>(node.length, length - start));
 }
 
-Value numberLiteral(const ExprNode& node) {
-    const void* literal = w16::FarAddress(node.first);
+Value numberLiteral(const EvaluationContext& ctx, const ExprNode& node) {
+    const void* literal = storedBlock(ctx, node.first);
     if (literal == nullptr) return Value();
     Value v = Value::fixed();
     if (v) std::memcpy(v.block(), literal, values::kNumberSize);
@@ -74,8 +102,8 @@ Value numberLiteral(const ExprNode& node) {
 
 // Of two single quotes in a row the first is dropped, and so is a backslash directly
 // before a single quote; the quote that stays is copied and the walk goes on after it.
-Value stringLiteral(const ExprNode& node) {
-    const char* text = nodeText(node);
+Value stringLiteral(const EvaluationContext& ctx, const ExprNode& node) {
+    const char* text = storedText(ctx, node);
     if (text == nullptr) return Value();
     size_t length = std::strlen(text);
     Value v = textValue(text, length);
@@ -95,8 +123,8 @@ Value stringLiteral(const ExprNode& node) {
     return v;
 }
 
-Value dateLiteral(const ExprNode& node) {
-    const char* text = nodeText(node);
+Value dateLiteral(const EvaluationContext& ctx, const ExprNode& node) {
+    const char* text = storedText(ctx, node);
     Value v = Value::fixed();
     if (!v || text == nullptr || !convertDateLiteral(text, v.bytes())) return Value();
     return v;
@@ -104,9 +132,8 @@ Value dateLiteral(const ExprNode& node) {
 
 Value dataItem(const EvaluationContext& ctx, const ExprNode& node) {
     if (!isValueType(node.dataType)) return Value();
-    const char* name = nodeText(node);
-    ItemRecord* item = itemAt(ctx.container.itemStore, findItem(ctx.container.itemStore, ctx.container.dataItemList,
-                                                                name == nullptr ? "" : name));
+    const char* name = storedText(ctx, node);
+    const ItemRecord* item = findListItem(ctx, ctx.container.dataItemList, name);
     if (item == nullptr || item->entryRef == 0) return Value();
     auto procedure = procOf<ZEFVALUEPROC>(item->entryRef);
     if (procedure == nullptr) return Value();
@@ -121,9 +148,11 @@ Value dataItem(const EvaluationContext& ctx, const ExprNode& node) {
 class ArgumentArray {
 public:
     ArgumentArray(StoreId store, int count) : store_(store), count_(count < 0 ? 0 : count) {
+        // Store blocks are aligned to 4 bytes; the slots are aligned to their own size.
         handle_ = w16::LocalAlloc(store, w16::LMEM_FIXED | w16::LMEM_ZEROINIT,
-                                  uint32_t(2 * (count_ == 0 ? 1 : count_) * sizeof(void*)));
-        slots_ = static_cast<void**>(w16::LocalAddress(store, handle_));
+                                  uint32_t(2 * (count_ == 0 ? 1 : count_) * sizeof(void*) + kSlotAlignmentSlack));
+        auto address = reinterpret_cast<uintptr_t>(w16::LocalAddress(store, handle_));
+        if (address != 0) slots_ = reinterpret_cast<void**>((address + alignof(void*) - 1) & ~(alignof(void*) - 1));
     }
     ArgumentArray(const ArgumentArray&) = delete;
     ArgumentArray& operator=(const ArgumentArray&) = delete;
@@ -144,6 +173,7 @@ public:
     }
 
 private:
+    static constexpr uint32_t kSlotAlignmentSlack = alignof(void*) - 4;
     StoreId store_;
     int count_;
     LocalHandle handle_ = 0;
@@ -153,8 +183,8 @@ private:
 Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
     if (!isValueType(node.dataType)) return Value();
     StoreId store = ctx.container.itemStore;
-    const char* name = nodeText(node);
-    ItemRecord* item = itemAt(store, findItem(store, ctx.container.functionList, name == nullptr ? "" : name));
+    const char* name = storedText(ctx, node);
+    const ItemRecord* item = findListItem(ctx, ctx.container.functionList, name);
     if (item == nullptr || item->entryRef == 0) return Value();
     auto entry = procOf<ZEFFUNCPROC>(item->entryRef);
     if (entry == nullptr) return Value();
@@ -164,10 +194,10 @@ Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
         if (!args) return Value();
         int written = array::count(store, node.second);
         for (int i = 0; i < count && i < written; ++i) {
-            ExprNode* argument = nodeAt(array::handleAt(store, node.second, i));
+            uint16_t argumentRef = array::handleAt(store, node.second, i);
+            const ExprNode* argument = nodeIn(ctx, argumentRef);
             if (argument == nullptr) continue;
-            Value v = item->params[i].passingMode == kByName ? nameValue(ctx, *argument)
-                                                             : evaluateNode(ctx, array::handleAt(store, node.second, i));
+            Value v = item->params[i].passingMode == kByName ? nameValue(ctx, *argument) : evaluateNode(ctx, argumentRef);
             if (v) args.set(i, std::move(v));
         }
     }
@@ -181,11 +211,11 @@ Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
 }
 
 Value formulaReference(const EvaluationContext& ctx, const ExprNode& node) {
-    const char* name = nodeText(node);
+    const char* name = storedText(ctx, node);
     HEXP referenced = name == nullptr ? 0 : ZEFHEXPFROMNAME(ctx.ec, name);
     ExpressionRecord* e = expressionRecord(ctx.ec, referenced);
     if (e == nullptr || e->root == 0) return Value();
-    EvaluationContext inner{ctx.ec, ctx.container, referenced};
+    EvaluationContext inner{ctx.ec, ctx.container, referenced, ctx.heapBase, ctx.itemBase};
     return evaluateNode(inner, e->root);
 }
 
@@ -199,7 +229,7 @@ bool acceptsType(const ExprNode& node) {
 
 Value binaryOperator(const EvaluationContext& ctx, const ExprNode& node) {
     if (!acceptsType(node)) return Value();
-    const ExprNode* leftNode = nodeAt(uint16_t(node.first));
+    const ExprNode* leftNode = nodeIn(ctx, uint16_t(node.first));
     Value left = evaluateNode(ctx, uint16_t(node.first));
     Value right = evaluateNode(ctx, node.second);
     if (!left || !right || leftNode == nullptr) return Value();
@@ -208,18 +238,25 @@ Value binaryOperator(const EvaluationContext& ctx, const ExprNode& node) {
 
 }  // namespace
 
+EvaluationContext evaluationContext(EC ec, ExpressionContainer& c, HEXP hexp, const ExpressionRecord& record,
+                                    const ExprNode& root) {
+    auto* heapBase = reinterpret_cast<uint8_t*>(const_cast<ExprNode*>(&root)) - record.root;
+    auto* itemBase = reinterpret_cast<uint8_t*>(const_cast<ExpressionRecord*>(&record)) - hexp;
+    return EvaluationContext{ec, c, hexp, heapBase, itemBase};
+}
+
 Value evaluateNode(const EvaluationContext& ctx, uint16_t nodeRef) {
-    const ExprNode* node = nodeAt(nodeRef);
+    const ExprNode* node = nodeIn(ctx, nodeRef);
     if (node == nullptr) return Value();
     switch (node->kind) {
-        case kNodeNumber: return numberLiteral(*node);
+        case kNodeNumber: return numberLiteral(ctx, *node);
         case kNodeMultiply: case kNodePlus: case kNodeMinus: case kNodeDivide: case kNodeConcat:
             return binaryOperator(ctx, *node);
         case kNodeItem: return dataItem(ctx, *node);
         case kNodeCall: return functionCall(ctx, *node);
         case kNodeFormulaRef: return formulaReference(ctx, *node);
-        case kNodeString: return stringLiteral(*node);
-        case kNodeDate: return dateLiteral(*node);
+        case kNodeString: return stringLiteral(ctx, *node);
+        case kNodeDate: return dateLiteral(ctx, *node);
         default: return Value();
     }
 }

@@ -21,7 +21,7 @@ Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType) {
     if (c == nullptr || root == nullptr) return Value();
     *rootType = root->dataType;
     if (*rootType != kNumber && *rootType != kDateTime && *rootType != kString) return Value();
-    Value v = evaluateNode(EvaluationContext{ec, *c, hexp}, e->root);
+    Value v = evaluateNode(evaluationContext(ec, *c, hexp, *e, *root), e->root);
     bool shapeFits = *rootType == kString ? v.isString() : v.isFixed();
     return shapeFits ? std::move(v) : Value();
 }

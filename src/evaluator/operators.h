@@ -7,11 +7,16 @@
 
 namespace zef {
 
-// Who is evaluating: the container, and the expression whose handle the procedures get.
+// Who is evaluating: the container, and the expression whose handle the procedures get;
+// and where the library heap and the item store begin. A store never moves and a fixed
+// block's handle is its offset in its store, so the walk reaches nodes, item records and
+// stored texts by offset, without a checked lookup per step.
 struct EvaluationContext {
     EC ec;
     ExpressionContainer& container;
     HEXP hexp;
+    uint8_t* heapBase;
+    uint8_t* itemBase;
 };
 
 // Applies the operator of an operator node (42, 43, 45, 47, 124) to its two evaluated

@@ -3,8 +3,12 @@
 // FUNWININICHANGE; the next formatting with a picture reloads the copy and clears it.
 #pragma once
 
+#include "w16.h"
+
 namespace zef {
 
 void markCountryOutOfDate();
+// The copy, reloaded first when it is marked out of date.
+const W16COUNTRY& countryCopy();
 
 }  // namespace zef

@@ -31,14 +31,17 @@ TEST_F(Registration, DefinesAllFortyFive) {
     const ZEFITEMRECORD* left = function("StrLeft");
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(function("FUNStrLeft"), nullptr);
-    EXPECT_EQ(left->kind, 0);
-    EXPECT_EQ(left->dataType, DT_STRING);
-    EXPECT_EQ(left->paramCount, 2);
-    EXPECT_EQ(left->params[0].dataType, DT_STRING);
-    EXPECT_EQ(left->params[1].dataType, DT_NUMBER);
-    EXPECT_EQ(left->params[0].passingMode, 0);
-    EXPECT_EQ(left->third, 0);
-    EXPECT_EQ(left->fourth, 0);
+    EXPECT_EQ(int16_t(left->kind), 0);
+    EXPECT_EQ(int16_t(left->dataType), DT_STRING);
+    EXPECT_EQ(int16_t(left->paramCount), 2);
+    // The stored record is packed: its descriptors are read by copy.
+    ZEFPARAM params[2];
+    std::memcpy(params, left->params, sizeof params);
+    EXPECT_EQ(params[0].dataType, DT_STRING);
+    EXPECT_EQ(params[1].dataType, DT_NUMBER);
+    EXPECT_EQ(params[0].passingMode, 0);
+    EXPECT_EQ(int16_t(left->third), 0);
+    EXPECT_EQ(int16_t(left->fourth), 0);
     EXPECT_STREQ(zef::procNameOf(*left), "FUNStrLeft");
     EXPECT_EQ(w16::ProcAddress(left->entryRef), reinterpret_cast<w16::Proc>(FUNSTRLEFT));
 }
@@ -59,8 +62,8 @@ TEST_F(Registration, EveryDefinitionIsBound) {
         const ZEFITEMRECORD* item = function(e.name);
         ASSERT_NE(item, nullptr) << e.name;
         EXPECT_EQ(w16::ProcAddress(item->entryRef), reinterpret_cast<w16::Proc>(e.entry)) << e.name;
-        EXPECT_EQ(item->dataType, e.type) << e.name;
-        EXPECT_EQ(item->paramCount, e.count) << e.name;
+        EXPECT_EQ(int16_t(item->dataType), e.type) << e.name;
+        EXPECT_EQ(int16_t(item->paramCount), e.count) << e.name;
     }
     zef::ExpressionContainer* c = zef::containerOf(ec);
     for (int i = 0; i < 45; ++i) {
