@@ -1,0 +1,1 @@
+#include "formula_fixture.h"
