@@ -301,7 +301,10 @@ int16_t ZEFRENAMEEXPRESSIONITEM(EC ec, int16_t kindFlag, const char* oldName, co
     int n = expressionCount(*c);
     std::memset(item->displayName, 0, sizeof item->displayName);
     std::memcpy(item->displayName, newName, std::strlen(newName));
-    for (int i = 0; i < n; ++i) rewriteExpressionForRename(ec, ZEFHEXPFROMORDINAL(ec, int16_t(i)), previous, newName);
+    uint16_t nodeKind = kindFlag == 0 ? kNodeCall : kNodeItem;
+    for (int i = 0; i < n; ++i) {
+        rewriteExpressionForRename(ec, ZEFHEXPFROMORDINAL(ec, int16_t(i)), nodeKind, previous, newName);
+    }
     return 0;
 }
 
