@@ -242,6 +242,9 @@ ParserState& parserState() {
 
 int parse() {
     parserState() = ParserState{};
+    // A unit or quantifier read just before a failed parse ended must not reach the next one.
+    scannerState().unitWord = kUnitNone;
+    scannerState().quantifier = 0;
     if (zefyyparse() == 0) return 0;
     // A syntax error after the start symbol was reduced («x AND y AND z»).
     releaseNode(parserState().result);

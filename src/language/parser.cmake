@@ -6,9 +6,3 @@ bison_target(zef_grammar ${CMAKE_CURRENT_SOURCE_DIR}/grammar.y ${CMAKE_CURRENT_B
 target_sources(zef_language PRIVATE ${BISON_zef_grammar_OUTPUTS})
 target_include_directories(zef_language PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
-# Until the table-driven scanner and the date conversion are built into the library, a
-# small stand-in with weak definitions keeps the library linkable and testable; the real
-# definitions override it, and it drops out once both sources are in the tree.
-if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/scanner.cmake OR NOT EXISTS ${PROJECT_SOURCE_DIR}/src/functions/date_literal.cpp)
-  target_sources(zef_language PRIVATE ${PROJECT_SOURCE_DIR}/tests/language/scanner_stand_in.cpp)
-endif()

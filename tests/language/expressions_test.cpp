@@ -47,7 +47,7 @@ TEST_F(Expressions, DestroyingTheLastReleasesTheListAndEveryBlock) {
     for (const char* t : {"n + m * 2", "COUNT(*)", "CHOOSE(n, 1, 'a', 2, 'b')", "n AND m", "1, 2, 3", "'x' || s",
                           "d + 1 DAYS", "12/31/1995", "-5"}) {
         all.push_back(parse(t));
-        ASSERT_NE(all.back(), 0) << t;
+        ASSERT_NE(all.back(), 0) << t << " code " << error.code << " at " << error.start << ":" << error.length;
     }
     all.push_back(parse("Formula1() + 1"));
     ASSERT_NE(all.back(), 0);

@@ -1,5 +1,6 @@
 // Parsing and type checks: texts accepted with their DataType and tree shape, or refused
 // with the code, start and length of the error record.
+#include <ostream>
 #include <string>
 
 #include "common/library.h"
@@ -21,6 +22,8 @@ struct Case {
     const char* tree;  // accepted: the tree as printed ("" not compared)
     int16_t code = 0, start = 0, length = 0;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << "«" << c.text << "» flags " << c.flags; }
 
 class Parsing : public FormulaFixture, public ::testing::WithParamInterface<Case> {};
 
@@ -48,7 +51,9 @@ TEST_P(Parsing, AcceptsWithTypeOrRefusesWithPosition) {
     EXPECT_EQ(heapBytes(), heap);
 }
 
-// Syntax errors point at the last token read, whose scan looked one character beyond it.
+// Syntax errors point at characters read minus the last token's length: the scanner reads
+// beyond a word (a blank and a second word may make a two-word keyword name), so «n b» and
+// «x AND y AND z» point past the start of their last token.
 // Precedence, associativity, negative literals and the unit rule.
 INSTANTIATE_TEST_SUITE_P(Grammar, Parsing, ::testing::Values(
     Case{0, "n + m * 2", 0, "43/0@8:1(258/0@0:1'n' 42/0@8:1(258/0@4:1'm' 0/0@8:1'2'))"},
@@ -59,11 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Grammar, Parsing, ::testing::Values(
     Case{0, "n - -5", 0, "45/0@5:1(258/0@0:1'n' 0/0@5:1'-5')"},
     Case{0, "(((n)))", 0, "258/0@3:1'n'"},
     Case{0, "-n", kRefused, "", 109, 2, 1},
-    Case{0, "-(5)", kRefused, "", 109, 2, 1},
+    Case{0, "-(5)", kRefused, "", 109, 1, 1},
     Case{0, "n b", kRefused, "", 109, 3, 1},
     Case{0, "n +", kRefused, "", 109, 3, 1},
-    Case{0, "(1, 2)", kRefused, "", 109, 3, 1},
-    Case{0, "", kRefused, "", 109, 1, 0},
+    Case{0, "(1, 2)", kRefused, "", 109, 2, 1},
+    Case{0, "", kRefused, "", 109, 0, 1},
     Case{0, "d + 5 DAYS", 1, "43/1@6:4(258/1@0:1'd' 0/0@4:1'5')"},
     Case{0, "d - 1 MONTH", 1, ""},
     Case{0, "d + (n * m) DAYS", 1, ""},
@@ -72,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Grammar, Parsing, ::testing::Values(
     Case{0, "d - e DAYS", kRefused, "", 129, 6, 4},
     Case{0, "n + 1 DAYS", kRefused, "", 129, 6, 4},
     Case{0, "d DAYS", kRefused, "", 109, 3, 4},
-    Case{0, "n + #", kRefused, "", 110, 4, 1},
+    Case{0, "n + ?", kRefused, "", 110, 4, 1},
     Case{0, "ASC", kRefused, "", 129, 0, 1000},
     Case{0, "x", kRefused, "", 102, 0, 1},
     Case{0, "n + x", kRefused, "", 102, 4, 1}));
@@ -117,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, Parsing, ::testing::Values(
     Case{0, "COUNT(*)", 0, "259/0@6:1'COUNT'"},
     Case{0, "NUM1(*)", kRefused, "", 109, 5, 1},
     Case{0, "NONE(*)", kRefused, "", 109, 5, 1},
-    Case{0, "COUNT(*, n)", kRefused, "", 109, 8, 1},
-    Case{0, "NUM1(n AND m)", kRefused, "", 109, 8, 3},
+    Case{0, "COUNT(*, n)", kRefused, "", 109, 7, 1},
+    Case{0, "NUM1(n AND m)", kRefused, "", 109, 10, 3},
     Case{Q, "COUNT(DISTINCT n)", 0, "259/0@0:6'COUNT'(258/0@15:1'n')"},
     Case{Q, "COUNT(DISTINCT)", 0, ""},
     Case{Q, "NUM1(DISTINCT n)", kRefused, "", 129, 5, 8},
@@ -153,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(RangesAndSets, Parsing, ::testing::Values(
     Case{R, "n AND s", kRefused, "", 135, 6, 1},
     Case{R, "1, 'a'", kRefused, "", 134, 3, 3},
     Case{R, "ASC, ASC", kRefused, "", 129, 0, 3},
-    Case{R, "(n AND m)", kRefused, "", 109, 4, 3},
-    Case{R, "n AND m AND 2", kRefused, "", 109, 9, 3},
+    Case{R, "(n AND m)", kRefused, "", 109, 6, 3},
+    Case{R, "n AND m AND 2", kRefused, "", 109, 11, 3},
     Case{0, "n AND m", kRefused, "", 109, 0, 0},
     Case{0, "1, 'a'", kRefused, "", 109, 0, 0},
     Case{0, "12/31/1995", 1, "263/1@0:10'12/31/1995'"},
@@ -241,6 +246,12 @@ TEST_F(Formulas, TheStackHoldsOneHundredFiftyEntries) {
     EXPECT_EQ(error.code, 122);
     EXPECT_EQ(itemBytes(), items);
     EXPECT_EQ(heapBytes(), heap);
+}
+
+TEST_F(Formulas, AUnitLeftByAFailedParseDoesNotReachTheNext) {
+    EXPECT_EQ(parse("d DAYS"), 0);
+    EXPECT_EQ(error.code, 109);
+    EXPECT_NE(parse("n + m * 2"), 0);
 }
 
 TEST(ErrorRoutine, MapsMessagesAndKeepsATokenOverflow) {
