@@ -5,4 +5,3 @@ bison_target(zef_grammar ${CMAKE_CURRENT_SOURCE_DIR}/grammar.y ${CMAKE_CURRENT_B
              COMPILE_FLAGS "-Wall -Werror")
 target_sources(zef_language PRIVATE ${BISON_zef_grammar_OUTPUTS})
 target_include_directories(zef_language PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-
