@@ -137,12 +137,20 @@ bool checkCall(const ExpressionContainer& c, const ItemRecord& f, const Argument
 }
 
 // The type of a call of a function whose result type is Any: a keyword first argument
-// names a keyword item whose result type it is; otherwise the last argument's type.
+// names a keyword item whose result type it is; otherwise the last argument's type. A
+// call that gives no type has a reason of its own: without arguments too few were given
+// (117, at the function name), and a keyword that names no keyword item is not a valid one
+// (133, at the argument).
 int16_t anyResultType(const ExpressionContainer& c, const Arguments& args) {
-    if (args.list == 0) return kInvalid;
+    if (args.list == 0) {
+        refuse(kErrNumParmsLo);
+        return kInvalid;
+    }
     const ExprNode& first = args.at(0);
-    if (first.dataType > 255) return first.kind == kNodeItem ? keywordResultType(c, nodeText(first)) : kInvalid;
-    return args.at(args.count() - 1).dataType;
+    if (first.dataType <= 255) return args.at(args.count() - 1).dataType;
+    int16_t type = first.kind == kNodeItem ? keywordResultType(c, nodeText(first)) : kInvalid;
+    if (type == kInvalid) refuseAt(kErrParmKeyword, first);
+    return type;
 }
 
 void typeFormulaReference(EC ec, ExprNode& n, const char* name, uint16_t callFlags) {

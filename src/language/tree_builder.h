@@ -3,7 +3,10 @@
 // takes over what it is given (stored token blocks, child nodes, lists) and either returns
 // a node or, when memory ran out, releases what it was given and returns 0 with code 121.
 // A node whose check failed has DataType -1, holds everything it was given, and the error
-// record holds the code (and, where the check knows it, the start and length).
+// record holds the code (and, where the check knows it, the start and length). Every
+// failed check gives a code: a type mismatch after a keyword-typed left operand (types 3 to
+// 255, allowed by an operator procedure) gives 132 at the right operand, and a call of a
+// function of result type Any that yields no type gives 117 or 133 (call_builder.cpp).
 #pragma once
 
 #include <cstdint>

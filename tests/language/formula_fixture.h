@@ -58,6 +58,8 @@ protected:
         data("Price", DT_NUMBER);
         data("Region", DT_STRING, 7);
         keyword("ASC", kKeywordType, DT_STRING);
+        // A data item of a keyword type names no keyword item.
+        data("Mode", kKeywordType);
         // Fixed parameters of each type.
         function("NUM1", DT_NUMBER, {{0, DT_NUMBER}});
         function("STR1", DT_STRING, {{0, DT_STRING}});
@@ -70,6 +72,7 @@ protected:
         function("IIF", DT_ANY, {{0, DT_NUMBER}, {0, DT_ANY}, {0, DT_ANY}});
         // Sorted by a keyword: the keyword item's result type.
         function("ORDER", DT_ANY, {{0, kKeywordType}});
+        function("ANYNONE", DT_ANY, {});
         // N = 3, R = 1: a group of two parameters of type Any repeats without limit.
         function("CHOOSE", DT_ANY, {{0, DT_NUMBER}, {0, DT_ANY}, {0, DT_ANY}}, 1, 0);
         // N = 2, R = 1, V = 3: one to four arguments.

@@ -2,6 +2,7 @@
 // with the code, start and length of the error record.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/library.h"
 #include "formula_fixture.h"
@@ -148,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, Parsing, ::testing::Values(
     Case{0, "SUMUP(1, 2, 3, 4, 5)", kRefused, "", 105, 0, 6},
     Case{0, "IIF(1, 'a', 'b')", 2, ""},
     Case{0, "ORDER(ASC)", 2, ""},
+    Case{0, "ORDER(Mode)", kRefused, "", 133, 6, 4},
+    Case{0, "ANYNONE()", kRefused, "", 117, 0, 8},
     Case{0, "Nothing()", kRefused, "", 103, 0, 8}));
 
 // Ranges and sets, with and without creation flag 0x80; date literals.
@@ -252,6 +255,35 @@ TEST_F(Formulas, AUnitLeftByAFailedParseDoesNotReachTheNext) {
     EXPECT_EQ(parse("d DAYS"), 0);
     EXPECT_EQ(error.code, 109);
     EXPECT_NE(parse("n + m * 2"), 0);
+}
+
+// Fills the item store to the last byte; the blocks, last allocated last.
+std::vector<uint16_t> fillItemStore(EC ec) {
+    w16::StoreId store = zef::containerOf(ec)->itemStore;
+    std::vector<uint16_t> blocks;
+    for (uint32_t size = 1024; size >= 1; size /= 2) {
+        while (uint16_t h = w16::LocalAlloc(store, w16::LMEM_FIXED, size)) blocks.push_back(h);
+    }
+    return blocks;
+}
+
+// No room for the expression record; room for the record but not for the token copies.
+TEST_F(Formulas, AFullItemStoreFailsWithCode121AndLeavesNothingBehind) {
+    uint32_t items = itemBytes(), texts = textBytes(), heap = heapBytes();
+    w16::StoreId store = zef::containerOf(ec)->itemStore;
+    for (size_t freed : {0u, 2u}) {
+        std::vector<uint16_t> blocks = fillItemStore(ec);
+        for (size_t i = 0; i < freed; ++i) {
+            w16::LocalFree(store, blocks.back());
+            blocks.pop_back();
+        }
+        EXPECT_EQ(parse("n + 1"), 0) << freed;
+        EXPECT_EQ(error.code, 121) << freed;
+        for (uint16_t h : blocks) w16::LocalFree(store, h);
+        EXPECT_EQ(itemBytes(), items);
+        EXPECT_EQ(textBytes(), texts);
+        EXPECT_EQ(heapBytes(), heap);
+    }
 }
 
 TEST(ErrorRoutine, MapsMessagesAndKeepsATokenOverflow) {
