@@ -1,9 +1,10 @@
 // expressions.cpp - expressions and their handles: the expression list, ordinals, names,
-// generated names, the single-expression queries, enumeration and destruction.
+// generated names, the single-expression queries, enumeration, destruction and cloning.
 #include "store/expressions.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/growable_array.h"
 #include "language/tree.h"
@@ -258,6 +259,20 @@ int16_t ZEFENUMEXPRESSIONS(EC ec, ZEFENUMEXPPROC callback) {
         if (result == 0) return 0;
     }
     return result;
+}
+
+}  // extern "C"
+
+extern "C" {
+
+HEXP ZEFCLONEEXPRESSION(EC ec, HEXP hexp, const char* newName, int16_t* typeResult) {
+    ExpressionContainer* c = containerOf(ec);
+    ExpressionRecord* e = expressionRecord(ec, hexp);
+    if (c == nullptr || e == nullptr || e->sourceText == 0) return 0;
+    // The parse allocates in the text store; the source text is read from a copy.
+    std::string text = expressionText(*c, *e);
+    bool usable = newName != nullptr && *newName != 0 && ZEFISEXPNAMEUNIQUE(ec, 0, newName);
+    return ZEFPARSESTRING(ec, text.c_str(), usable ? newName : nullptr, nullptr, typeResult);
 }
 
 }  // extern "C"
