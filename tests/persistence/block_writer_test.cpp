@@ -2,6 +2,7 @@
 // too small.
 #include "common/growable_array.h"
 #include "container_fixture.h"
+#include "store/items.h"
 
 namespace {
 

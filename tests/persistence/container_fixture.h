@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ struct BlockBuilder {
     BlockBuilder& oldRecordHead(int16_t type, const char* name) {
         u16(ZEF_KIND_DATAITEM).u16(uint16_t(type)).zeros(8);
         char field[40] = {};
-        std::strncpy(field, name, sizeof field);
+        std::memcpy(field, name, std::min(std::strlen(name), sizeof field));
         bytes.insert(bytes.end(), field, field + sizeof field);
         return *this;
     }

@@ -3,6 +3,8 @@
 // setting, formulas that cannot be parsed in list order).
 #include "common/growable_array.h"
 #include "container_fixture.h"
+#include "store/container.h"
+#include "store/expressions.h"
 #include "store/items.h"
 
 namespace {
