@@ -12,6 +12,9 @@
 
 #include <stdint.h>
 
+#include "decmat21.h"
+#include "w16.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -47,6 +50,54 @@ KITAPI void    KITNUMTRUNCATE(uint8_t *number, int16_t places);
 KITAPI int16_t KITNUMISZERO(const uint8_t *number);
 KITAPI void    KITNUMSETNULL(uint8_t *number);
 KITAPI void    KITNUMSETZERO(uint8_t *number);
+
+
+/* --- Formatting: date-time and Number texts ----------------------------------------------
+ * One context per conversion: clear it (KITFMTINIT), set what the conversion needs, call
+ * one operation. Texts are zero-terminated; outputSize counts the bytes of output with the
+ * terminator, and nothing is written past it. The picture grammars, the country
+ * conventions, the accepted date and number texts and the rounding (half away from zero)
+ * are described in the project's src/outside/kitlib/formatting.h. Operations return 1 on
+ * success, 0 on failure (also for a NULL context). */
+#define KIT_FMT_TIME          1
+#define KIT_FMT_DATE          2
+#define KIT_FMT_DATETIME      3
+#define KIT_FMT_NUMBER        4
+#define KIT_FMT_CURRENCY      5
+#define KIT_FMT_NUMBERPICTURE 6
+
+#define KIT_FMT_DATEONLY 0x01 /* flags bit 0: kind 3 by the country's conventions writes the date alone */
+#define KIT_FMT_NUMERIC  0x20 /* flags bit 5: a number conversion */
+
+typedef struct KITFMTCONTEXT {
+    int16_t     kind;           /* KIT_FMT_... */
+    int16_t     useCountry;     /* 1 the system's country settings, 0 the fields below */
+    const char *input;          /* text to read */
+    char       *output;         /* buffer to write */
+    int32_t     outputSize;     /* bytes of output, terminator included */
+    const char *datePicture;    /* picture to write a date-time by (useCountry 0) */
+    const char *inputPicture;   /* picture whose date order a numeric date follows (useCountry 0) */
+    W16COUNTRY  country;        /* the country block (useCountry 0) */
+    DATETIMEREC dateTime;       /* the broken-down date-time read or written */
+    const char *numberPicture;  /* picture of kind 6 */
+    char        thousands;      /* kind 4/6, useCountry 0: grouping character, 0 none */
+    char        decimal;        /* kind 4/6, useCountry 0: decimal character, 0 '.' */
+    int16_t     places;         /* kind 4, useCountry 0: decimal places */
+    int16_t     fixedDecimals;  /* kind 4, useCountry 0: 1 exactly places digits, 0 at most */
+    uint8_t     flags;          /* KIT_FMT_DATEONLY, KIT_FMT_NUMERIC */
+    uint8_t     number[KIT_NUMBER_SIZE]; /* the Number read or written */
+} KITFMTCONTEXT;
+
+KITAPI void    KITFMTINIT(KITFMTCONTEXT *context);
+KITAPI int16_t KITFMTPARSEDATE(KITFMTCONTEXT *context);    /* input -> dateTime */
+KITAPI int16_t KITFMTFORMATDATE(KITFMTCONTEXT *context);   /* dateTime -> output */
+KITAPI int16_t KITFMTVALIDDATEPICTURE(const char *picture);
+KITAPI void    KITFMTLOADCOUNTRY(W16COUNTRY *country);     /* the system's country settings */
+KITAPI int16_t KITFMTPARSENUMBER(KITFMTCONTEXT *context);  /* input -> number */
+KITAPI int16_t KITFMTFORMATNUMBER(KITFMTCONTEXT *context); /* number -> output, kinds 4-6 */
+KITAPI int16_t KITFMTVALIDNUMBERPICTURE(const KITFMTCONTEXT *context);
+/* Widest text of the context's datePicture, or previous when that is larger. */
+KITAPI int16_t KITFMTWIDESTDATE(const KITFMTCONTEXT *context, int16_t previous);
 
 #ifdef __cplusplus
 }

@@ -32,7 +32,8 @@ KITINTERNAL int byteLength(const char* text);                       // 66
 KITINTERNAL int charLength(const char* text);                       // 56
 KITINTERNAL void copyBytes(char* dest, const char* src, int n);     // 57: n bytes, no terminator
 // 58, 63, 59: first / last n characters, n characters from start (0-based); terminated.
-// A negative n gives the empty text; counts beyond the text take what there is.
+// A negative n gives the empty text; counts beyond the text take what there is; a
+// negative start counts as 0. dest may be src.
 KITINTERNAL void left(char* dest, const char* src, int32_t n);
 KITINTERNAL void right(char* dest, const char* src, int32_t n);
 KITINTERNAL void mid(char* dest, const char* src, int32_t start, int32_t n);
@@ -55,30 +56,56 @@ KITINTERNAL const char* skipChars(const char* text, int n);         // 79: stops
 // consumed (separators and word).
 KITINTERNAL int nextWord(char* out, int outSize, const char* text, const char* separators);
 
-// --- Numbers (13 bytes: byte 0 the length, 0 = null) ------------------------------------
+// --- Numbers ---------------------------------------------------------------------------
+// A Number is 13 bytes: byte 0 the length, 0 for null and 12 for every other value, then
+//   byte 1      sign: 0 positive, 1 negative (zero is written positive; a negative zero
+//               from elsewhere equals zero);
+//   byte 2      exponent, signed: the value is coefficient * 10^exponent;
+//   bytes 3-12  coefficient, unsigned 80-bit little-endian, below 10^22.
+// Values are not normalised: 1.5 may be 15e-1 or 150e-2, and both compare equal; texts
+// and arithmetic keep the digits they were given (1.50 stays 150e-2). Magnitudes run from
+// 1e-99 to 9.999...e99 (the leading digit's exponent is -99 to 99).
+//
+// Arithmetic is exact when the exact result fits 22 significant digits and is rounded to
+// 22 digits, half away from zero, otherwise. A result of 1e100 or more in magnitude is
+// null; one below 1e-99 becomes zero (there are no smaller values). A null operand gives
+// a null result. Blocks that this library did not write (another length, a sign byte
+// other than 0 or 1, a coefficient of 10^22 or more) count as null everywhere. Results
+// may be the same block as an operand.
 using Number = uint8_t[13];
 
 KITINTERNAL void add(uint8_t* result, const uint8_t* a, const uint8_t* b);       // 106
 KITINTERNAL void subtract(uint8_t* result, const uint8_t* a, const uint8_t* b);  // 107
 KITINTERNAL void multiply(uint8_t* result, const uint8_t* a, const uint8_t* b);  // 108
 KITINTERNAL void divide(uint8_t* result, const uint8_t* a, const uint8_t* b);    // 109: b zero gives null
-KITINTERNAL void negate(uint8_t* number);                                        // 110
-KITINTERNAL int compare(const uint8_t* a, const uint8_t* b);  // 111: null sorts below every value
-KITINTERNAL void truncate(uint8_t* number, int places);       // 112: toward zero; places may be negative
-KITINTERNAL void round(uint8_t* result, const uint8_t* number, int places);  // 140: half away from zero
+KITINTERNAL void negate(uint8_t* number);                                        // 110: null stays null
+KITINTERNAL int compare(const uint8_t* a, const uint8_t* b);  // 111: <0, 0, >0; null sorts below every value, two nulls are equal
+// 112: toward zero to `places` digits after the point, in place; negative places clear
+// digits before it (-2: to hundreds). The precision argument of the original is not taken.
+KITINTERNAL void truncate(uint8_t* number, int places);
+// 140: likewise, half away from zero (2.5 -> 3, -2.5 -> -3); a rounding up beyond the
+// range gives null.
+KITINTERNAL void round(uint8_t* result, const uint8_t* number, int places);
 KITINTERNAL bool isZero(const uint8_t* number);               // 114: false for null
 KITINTERNAL bool isNull(const uint8_t* number);               // 128: also for nullptr
-KITINTERNAL void setNull(uint8_t* number);                    // 129
+KITINTERNAL void setNull(uint8_t* number);                    // 129: all 13 bytes 0
 KITINTERNAL void setZero(uint8_t* number);                    // 130
 KITINTERNAL int32_t toInteger(const uint8_t* number);         // 117: toward zero, saturated; null 0
 KITINTERNAL void fromInteger(uint8_t* result, int32_t value); // 122, 124
-KITINTERNAL double toDouble(const uint8_t* number);           // 115: null 0
-KITINTERNAL void fromDouble(uint8_t* result, double value);   // 121: NaN and infinities give null
-// 125: digits with an optional point and exponent ("12", "1.5", ".5", "1.5E+3", "2e-4"),
-// an optional leading '-' or '+'; false (result null) for anything else.
+// 115: the double nearest the value (correctly rounded); null 0.
+KITINTERNAL double toDouble(const uint8_t* number);
+// 121: the shortest decimal that reads back as the same double (0.1 gives 0.1), rounded
+// to 22 digits; NaN, infinities and magnitudes of 1e100 or more give null.
+KITINTERNAL void fromDouble(uint8_t* result, double value);
+// 125: digits with an optional point and exponent ("12", "1.5", ".5", "5.", "1.5E+3",
+// "2e-4"), an optional leading '-' or '+', nothing before or after (no blanks); more than
+// 22 significant digits round half away from zero. False (result null) for anything else
+// and for a value of 1e100 or more; a value below 1e-99 reads as zero. "-0" is zero.
 KITINTERNAL bool fromText(uint8_t* result, const char* text);
-// Plain notation of the exact value; returns the length written (the buffer is always
-// terminated when size > 0; a text that does not fit is cut). Null gives "".
+// Plain notation of the exact value: optional '-', digits, and '.' with the fraction only
+// when it is not zero, without trailing zeros or exponent ("0", "1234.5", "-0.001").
+// Returns the length written; the buffer is always terminated when size > 0 and a text
+// that does not fit is cut. Null gives "" and 0. A buffer of 160 bytes holds any text.
 KITINTERNAL int toText(const uint8_t* number, char* buffer, int size);
 
 }  // namespace kit

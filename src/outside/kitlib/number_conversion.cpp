@@ -59,7 +59,7 @@ void fromInteger(uint8_t* result, int32_t value) {
 
 // Digits keep their first 22 significant ones; the rest round half away from zero, which
 // the first dropped digit alone decides. Exponents are read with saturation, so a text
-// of any length is read without overflow and a huge exponent gives null or zero.
+// of any length is read without overflow and a huge exponent gives null (false) or zero.
 bool fromText(uint8_t* result, const char* text) {
     number::writeNull(result);
     if (text == nullptr) return false;
@@ -111,7 +111,7 @@ bool fromText(uint8_t* result, const char* text) {
         ++exponent;
     }
     number::encode(result, negative, coefficient, exponent);
-    return true;
+    return result[0] != 0;  // null only when the value is beyond the range
 }
 
 int toText(const uint8_t* number, char* buffer, int size) {
@@ -121,7 +121,7 @@ int toText(const uint8_t* number, char* buffer, int size) {
         buffer[0] = 0;
         return 0;
     }
-    // Longest text: 22 digits followed by 127 zeros, or "0." and 127 places, and a sign.
+    // Longest text: a sign, 22 digits and 127 zeros (exponent byte 127).
     char text[160];
     char* out = text;
     char digits[24];
