@@ -82,10 +82,10 @@ TEST_F(BlockReader, RoundTripRestoresItemsFormulasNamesAndOrder) {
         const zef::ItemRecord* a = dataItem(ec, i);
         const zef::ItemRecord* b = dataItem(target, i);
         EXPECT_STREQ(b->displayName, a->displayName);
-        EXPECT_EQ(b->dataType, a->dataType);
-        EXPECT_EQ(b->third, a->third);
+        EXPECT_EQ(+b->dataType, +a->dataType);
+        EXPECT_EQ(+b->third, +a->third);
         EXPECT_STREQ(zef::procNameOf(*b), zef::procNameOf(*a));
-        EXPECT_NE(b->entryRef, 0u);
+        EXPECT_NE(+b->entryRef, 0u);
     }
     // The resolve callback was asked for the operator text and every procedure name.
     EXPECT_EQ(resolved, (std::vector<std::string>{"StringTimes", "PriceValue", "QtyValue", "DiscountValue",
@@ -182,16 +182,16 @@ TEST_F(BlockReader, Version2TakesTheSubclassOfReportAverage) {
         .u16(252).u16(1).text("Amount*2").text("Double").bytes;
     ASSERT_EQ(readBlock(target, block), 1);
     ASSERT_EQ(dataItemCount(target), 2);
-    EXPECT_EQ(dataItem(target, 0)->third, 7);
-    EXPECT_EQ(dataItem(target, 1)->third, 7);
+    EXPECT_EQ(+dataItem(target, 0)->third, 7);
+    EXPECT_EQ(+dataItem(target, 1)->third, 7);
     EXPECT_EQ(expressions(target), (Pairs{{"Double", "Amount*2"}}));
     // Version 3 keeps the stored subclasses.
     block[0] = 3;
     EC other = ZEFCREATEEC(0, resolve, nullptr, 0);
     addFunction(other, "ReportAverage", DT_NUMBER, {{1, DT_NUMBER, 7}});
     ASSERT_EQ(readBlock(other, block), 1);
-    EXPECT_EQ(dataItem(other, 0)->third, 1);
-    EXPECT_EQ(dataItem(other, 1)->third, 0);
+    EXPECT_EQ(+dataItem(other, 0)->third, 1);
+    EXPECT_EQ(+dataItem(other, 1)->third, 0);
     ZEFDESTROYEC(other);
 }
 
@@ -204,11 +204,11 @@ TEST_F(BlockReader, Version1RecordsAreConverted) {
     ASSERT_EQ(dataItemCount(target), 1);
     const zef::ItemRecord* item = dataItem(target, 0);
     EXPECT_STREQ(item->displayName, "Amount");
-    EXPECT_EQ(item->kind, ZEF_KIND_DATAITEM);
-    EXPECT_EQ(item->dataType, DT_NUMBER);
-    EXPECT_EQ(item->third, 4);
-    EXPECT_EQ(item->fourth, 5);
-    EXPECT_EQ(item->fifth, 6);
+    EXPECT_EQ(+item->kind, ZEF_KIND_DATAITEM);
+    EXPECT_EQ(+item->dataType, DT_NUMBER);
+    EXPECT_EQ(+item->third, 4);
+    EXPECT_EQ(+item->fourth, 5);
+    EXPECT_EQ(+item->fifth, 6);
     EXPECT_STREQ(zef::procNameOf(*item), "AmountValue");
     // The second formula does not parse: reported once, the first one stays.
     ASSERT_EQ(reports.size(), 1u);

@@ -69,8 +69,8 @@ TEST_F(BlockBytes, DataItemsAndExpressionsFollowTheOperatorTexts) {
     // The container keeps its own procedure-name references and entry points.
     const zef::ItemRecord* first = zef::itemAt(zef::containerOf(ec)->itemStore,
         zef::array::handleAt(zef::containerOf(ec)->itemStore, zef::containerOf(ec)->dataItemList, 0));
-    EXPECT_NE(first->procNameRef, 0u);
-    EXPECT_NE(first->entryRef, 0u);
+    EXPECT_NE(+first->procNameRef, 0u);
+    EXPECT_NE(+first->entryRef, 0u);
 }
 
 TEST_F(BlockBytes, SizeWithoutExpressionsStopsAfterTheDataItems) {

@@ -84,10 +84,10 @@ TEST_F(Copy, ItemsAreRegisteredAgainWithTheirEntryPoints) {
             const zef::ItemRecord* a = zef::itemAt(s.itemStore, sh);
             const zef::ItemRecord* b = zef::itemAt(d.itemStore, dh);
             EXPECT_STREQ(b->displayName, a->displayName);
-            EXPECT_EQ(b->dataType, a->dataType);
-            EXPECT_EQ(b->paramCount, a->paramCount);
-            EXPECT_EQ(b->third, a->third);
-            EXPECT_EQ(b->entryRef, a->entryRef) << a->displayName;
+            EXPECT_EQ(+b->dataType, +a->dataType);
+            EXPECT_EQ(+b->paramCount, +a->paramCount);
+            EXPECT_EQ(+b->third, +a->third);
+            EXPECT_EQ(+b->entryRef, +a->entryRef) << a->displayName;
             EXPECT_EQ(w16::LocalSize(d.itemStore, dh), w16::LocalSize(s.itemStore, sh));
             if (a->procNameRef != 0) {
                 EXPECT_STREQ(zef::procNameOf(*b), zef::procNameOf(*a));
