@@ -11,7 +11,9 @@ namespace {
 using zef::isStoredName;
 using zef::StoredPairs;
 
-const std::string kPairs = std::string("1\0One\0B()+1\0A\0" "2\0B\0", 16);
+// Three pairs: ("1", "One"), ("B()+1", "A"), ("2", "B"); the literal's own terminator ends "B".
+constexpr char kBytes[] = "1\0One\0B()+1\0A\0" "2\0B";
+const std::string kPairs(kBytes, sizeof kBytes);
 
 TEST(StoredName, MarkedSpanAgainstThePairNames) {
     StoredPairs pairs{kPairs.data(), kPairs.size(), 3};
