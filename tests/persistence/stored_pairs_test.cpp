@@ -19,12 +19,12 @@ TEST(StoredName, MarkedSpanAgainstThePairNames) {
     StoredPairs pairs{kPairs.data(), kPairs.size(), 3};
     struct Case { const char* text; int16_t start; int16_t length; bool stored; } cases[] = {
         {"B()+1", 0, 2, true},        // the FUNCNAME token "B("
-        {"1 + B  ( )", 4, 5, true},   // blanks before the "(" are dropped
+        {"1 + B  ( )", 4, 4, true},   // blanks before the "(" are dropped
         {"One()", 0, 4, true},
         {"b()+1", 0, 2, false},       // names compare case-sensitively
         {"Bx()", 0, 3, false},
         {"B()", 0, 0, false},         // no span
-        {"x+B(", 3, 40, true},        // a span past the end stops at the end
+        {"x+B(", 2, 40, true},        // a span past the end stops at the end
         {"B(", 9, 2, false},          // a span after the end marks nothing
     };
     for (const Case& k : cases) {
