@@ -138,9 +138,9 @@ public:
         uint16_t marker = 0;
         if (!peekMarker(marker)) return false;
         if (marker == block::kDataItemMarker) {
-            if (!readDataItems(done)) return false;
+            if (!readDataItems()) return false;
             if (version_ <= 2) convertReportAverage();
-            if (done || position_ == length_) return true;
+            if (position_ == length_) return true;
             if (!peekMarker(marker)) return false;
         }
         if (version_ == 0 && marker == block::kFunctionMarker) {
@@ -176,12 +176,11 @@ private:
     }
 
     // A section header. A count of 0 may end the block; otherwise more must follow.
-    bool takeHeader(uint16_t& count, bool& done) {
+    bool takeHeader(uint16_t& count) {
         if (remaining() < block::kSectionHeader) return false;
         count = block::readU16(block_ + position_ + 2);
         position_ += block::kSectionHeader;
-        done = position_ == length_;
-        return !done || count == 0;
+        return position_ < length_ || count == 0;
     }
 
     // --- operator texts ----------------------------------------------------------------------
@@ -221,9 +220,9 @@ private:
         return version_ == 0 ? block::kRecordSizeV0 : version_ == 1 ? block::kRecordSizeV1 : block::kRecordSize;
     }
 
-    bool readDataItems(bool& done) {
+    bool readDataItems() {
         uint16_t count = 0;
-        if (!takeHeader(count, done)) return false;
+        if (!takeHeader(count)) return false;
         for (uint16_t i = 0; i < count; ++i) {
             // The record and at least the terminator of its procedure name must follow.
             if (remaining() <= recordSize()) return false;
@@ -234,7 +233,6 @@ private:
             if (!takeText(procName, nameLength)) return false;
             if (!restoreDataItem(record, procName)) return false;
         }
-        done = position_ == length_;
         return true;
     }
 
@@ -298,8 +296,7 @@ private:
 
     bool skipFunctions() {
         uint16_t count = 0;
-        bool done = false;
-        if (!takeHeader(count, done)) return false;
+        if (!takeHeader(count)) return false;
         for (uint16_t i = 0; i < count; ++i) {
             if (remaining() < block::kRecordSizeV0) return false;
             int16_t params = int16_t(block::readU16(block_ + position_ + block::kOldParamCountOffset));
@@ -326,8 +323,7 @@ private:
 
     bool readExpressions() {
         uint16_t count = 0;
-        bool done = false;
-        if (!takeHeader(count, done)) return false;
+        if (!takeHeader(count)) return false;
         pairs_ = {reinterpret_cast<const char*>(block_ + position_), remaining(), count};
         if (version_ < 2) return readInOrder(count);
         if (count != 0 && !order_.allocate(count)) {
