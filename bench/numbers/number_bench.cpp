@@ -8,7 +8,9 @@
 #include <decimal/decimal>
 
 #include <cstdio>
+#include <unistd.h>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,18 +150,24 @@ void numberFromText(benchmark::State& state, bool full) {
 // time for each operation and operand set.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nNumber / decimal128 time (goal: <= 1 for add, subtract, multiply, compare; <= 2 for divide)\n");
+        std::ostream& out = GetOutputStream();
+        out << "\nNumber / decimal128 time (goal: <= 1 for add, subtract, multiply, compare; <= 2 for divide)\n";
         for (const auto& [name, time] : times_) {
             if (name.rfind("Number/", 0) != 0) continue;
             auto peer = times_.find("decimal128/" + name.substr(7));
-            if (peer != times_.end()) std::printf("  %-24s %.2f\n", name.substr(7).c_str(), time / peer->second);
+            if (peer == times_.end()) continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "  %-24s %.2f\n", name.substr(7).c_str(), time / peer->second);
+            out << line;
         }
+        out.flush();
     }
 
 private:

@@ -33,8 +33,8 @@ void addDecoded(uint8_t* result, Decoded a, Decoded b) {
         if (lead + shift <= kWide) {
             x *= pow10(shift);
         } else {
-            // x widened to 38 digits outweighs y by 15 digits or more, so only whether y
-            // lost digits can matter, and only to a difference (see below).
+            // x widened to 38 digits outweighs what is left of y (21 digits at most) so far
+            // that only whether y lost digits can matter, and only to a difference.
             int widen = kWide - lead;
             int cut = shift - widen;
             x *= pow10(widen);
@@ -68,8 +68,9 @@ void addDecoded(uint8_t* result, Decoded a, Decoded b) {
     encode(result, negative, sum, exponent);
 }
 
-// The low and high 11 digits of a coefficient below 10^22: 10^11 = 2^11 * 5^11, and the
-// shifted value fits 64 bits, so the division is a 64-bit one by a constant.
+// v = high * 10^11 + low for v below 2^75 (a coefficient, or a sum of two products of
+// halves): 10^11 = 2^11 * 5^11 and v >> 11 fits 64 bits, so the division is a 64-bit one
+// by a constant.
 constexpr uint64_t kFive11 = 48'828'125;
 constexpr uint64_t kTen11 = 100'000'000'000ULL;
 inline void splitAt11(u128 v, uint64_t& high, uint64_t& low) {
