@@ -44,8 +44,8 @@
 //   AMPM, AM/PM   the country's text for the hours before or after noon, as it is
 //   am/pm         the same text in small letters
 // Names and AM/PM texts come from the country block. Text between single quotes is
-// literal (two single quotes inside stand for one); every character other than a letter
-// is literal. A picture is invalid when it is empty, holds no field, holds a run of
+// literal; two single quotes stand for one, inside quoted text or outside it. Every
+// character other than a letter is literal. A picture is invalid when it is empty, holds no field, holds a run of
 // letters that is not a field (such as "yyy", "hhh", "HH" or "x"), or opens a quote that
 // it does not close.
 //
@@ -113,7 +113,9 @@
 // Reading numbers (45): blanks, an optional '+' or '-', digits that the thousands
 // character may separate, optionally the decimal character and digits, optionally an
 // exponent ('E' or 'e', an optional sign, digits), blanks. The characters are the
-// country's (useCountry 1) or the context's (useCountry 0).
+// country's (useCountry 1) or the context's (useCountry 0); the decimal character wins
+// where both would match. Texts of more than 500 characters without the blanks around
+// them are refused.
 #pragma once
 
 #include <string_view>

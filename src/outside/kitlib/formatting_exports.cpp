@@ -18,6 +18,14 @@ void KITFMTLOADCOUNTRY(W16COUNTRY* country) {
     if (country != nullptr) kit::loadCountry(*country);
 }
 
+int16_t KITFMTPARSENUMBER(KITFMTCONTEXT* context) { return context != nullptr && kit::parseNumber(*context); }
+
+int16_t KITFMTFORMATNUMBER(KITFMTCONTEXT* context) { return context != nullptr && kit::formatNumber(*context); }
+
+int16_t KITFMTVALIDNUMBERPICTURE(const KITFMTCONTEXT* context) {
+    return context != nullptr && kit::isValidNumberPicture(*context);
+}
+
 int16_t KITFMTWIDESTDATE(const KITFMTCONTEXT* context, int16_t previous) {
     if (context == nullptr) return previous;
     int widest = kit::widestDateText(*context, previous);

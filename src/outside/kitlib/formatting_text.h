@@ -61,7 +61,7 @@ public:
         else failed_ = true;
     }
     void put(std::string_view text) {
-        if (failed_) return;
+        if (failed_ || text.empty()) return;
         if (length_ + text.size() < size_) {
             std::memcpy(buffer_ + length_, text.data(), text.size());
             length_ += text.size();

@@ -1,4 +1,4 @@
-// date_robustness_test.cpp - texts of any bytes up to 2,048 long, held in buffers of
+// robustness_test.cpp - date and number texts of any bytes up to 2,048 long, held in buffers of
 // exactly their length, are read or refused without reading past their end (the sanitizer
 // build reports any such read), and so are pictures.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ std::string randomText(std::mt19937& random, size_t length) {
     return text;
 }
 
-TEST(DateRobustness, TextsAreReadWithinTheirLength) {
+TEST(Robustness, TextsAreReadWithinTheirLength) {
     const W16COUNTRY country = countries::unitedStates();
     std::mt19937 random(20261222);
     for (int round = 0; round < 3000; ++round) {
@@ -32,14 +32,18 @@ TEST(DateRobustness, TextsAreReadWithinTheirLength) {
         const std::string text = randomText(random, length);
         std::unique_ptr<char[]> exact(new char[length == 0 ? 1 : length]);
         std::copy(text.begin(), text.end(), exact.get());
+        const std::string_view view(exact.get(), length);
         for (int16_t kind : {kit::kindTime, kit::kindDate, kit::kindDateTime}) {
             DATETIMEREC record{};
-            kit::readDateTime(std::string_view(exact.get(), length), kind, round % 3, country, record);
+            kit::readDateTime(view, kind, round % 3, country, record);
         }
+        kit::Number number;
+        kit::readNumber(view, ".", ",", number);
+        kit::readNumber(view, ",", " ", number);
     }
 }
 
-TEST(DateRobustness, TextsFullOfSeparators) {
+TEST(Robustness, TextsFullOfSeparators) {
     const W16COUNTRY country = countries::unitedStates();
     for (char separator : std::string("-./:\\; ,")) {
         for (size_t length : {1u, 2u, 3u, 2047u, 2048u}) {
@@ -52,9 +56,19 @@ TEST(DateRobustness, TextsFullOfSeparators) {
     std::string digits(2048, '1');
     DATETIMEREC record{};
     EXPECT_FALSE(kit::readDateTime(digits, kit::kindDate, 0, country, record));
+    kit::Number number;
+    for (const char* text : {"1,1,1,1,1,1,1,1,1,1,1,", ",,,,,,,,,,,,,,,,,,,,,,", "..........", "eeeeeeeee"}) {
+        const std::string_view view(text);
+        std::unique_ptr<char[]> exact(new char[view.size()]);
+        std::copy(view.begin(), view.end(), exact.get());
+        EXPECT_FALSE(kit::readNumber(std::string_view(exact.get(), view.size()), ".", ",", number)) << text;
+    }
+    // Texts of up to 500 characters are read; longer ones are refused.
+    EXPECT_FALSE(kit::readNumber("0." + std::string(499, '1'), ".", ",", number));
+    EXPECT_TRUE(kit::readNumber("0." + std::string(498, '1'), ".", ",", number));
 }
 
-TEST(DateRobustness, PicturesOfAnyBytes) {
+TEST(Robustness, PicturesOfAnyBytes) {
     std::mt19937 random(7);
     char out[40];
     for (int round = 0; round < 3000; ++round) {
@@ -73,6 +87,13 @@ TEST(DateRobustness, PicturesOfAnyBytes) {
             EXPECT_TRUE(valid) << picture;
         }
         EXPECT_GE(kit::widestDateText(context, 0), 0);
+        context.kind = kit::kindNumberPicture;
+        context.numberPicture = picture.c_str();
+        kit::fromInteger(context.number, -int32_t(random() % 100000));
+        written = kit::formatNumber(context);
+        if (written) {
+            EXPECT_TRUE(kit::isValidNumberPicture(context)) << picture;
+        }
     }
 }
 
