@@ -32,10 +32,10 @@
 
 #include "common/growable_array.h"
 #include "common/library.h"
+#include "language/error_record.h"
 #include "outside/kitlib/kitlib.h"
 #include "persistence/block_format.h"
 #include "persistence/load_fix.h"
-#include "persistence/stored_pairs.h"
 #include "store/container.h"
 #include "store/expressions.h"
 #include "store/items.h"
@@ -407,7 +407,7 @@ private:
             report(text, error);
             return Outcome::Failed;
         }
-        if (error.code == kErrFunc && isStoredName(text, pairs_, error)) {
+        if (error.code == kErrFunc && isStoredName(text, pairs_.start, pairs_.bytes, error, pairs_.count)) {
             if (into.append(where)) return Outcome::Deferred;
             error = {kErrMemory, 0, 0};
             report(text, error);

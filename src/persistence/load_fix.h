@@ -8,10 +8,19 @@
 // against this interface only, so the editor replaces load_fix.cpp and nothing else.
 #pragma once
 
+#include <cstddef>
+
 #include "common/records.h"
-#include "persistence/stored_pairs.h"
 
 namespace zef {
+
+// The expression pairs of a block: `count` pairs of zero-terminated text and name, lying
+// in the `bytes` bytes from `start`; the editor's stored-name test reads nothing beyond.
+struct StoredPairs {
+    const char* start = nullptr;
+    size_t bytes = 0;
+    int count = 0;
+};
 
 struct LoadFix {
     HEXP expression = 0;      // the corrected expression, parsed into the container
