@@ -26,12 +26,6 @@ bool isNameChar(unsigned char c) {
     return std::isalnum(c) || c == '@' || c == '#' || c == '$' || c == '_' || c == '.' || c >= 0x81;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 struct DateKey {
     int16_t year, month, day, hour, minute, second;
     int32_t fraction;
@@ -42,6 +36,10 @@ DateKey dateKey(const Value13& v) {
     DECDATEDECODE(v.data() + 1, v[0], &r);
     return {r.year, r.month, r.day, r.hour, r.minute, r.second, r.fraction};
 }
+
+bool numberLess(const Value13* a, const Value13* b) { return KITNUMCOMPARE(a->data(), b->data()) < 0; }
+bool numberEqual(const Value13* a, const Value13* b) { return KITNUMCOMPARE(a->data(), b->data()) == 0; }
+bool dateLess(const Value13* a, const Value13* b) { return dateKey(*a) < dateKey(*b); }
 
 void numberFromCount(Value13& value, std::size_t count) {
     const std::string digits = std::to_string(count);
@@ -94,7 +92,7 @@ std::vector<AggregateCall> findAggregateCalls(std::string_view text, const std::
         else pos = wordStart;
         skipBlanks();
         if (pos < text.size() && text[pos] == '*') {
-            call.argument = "*";
+            call.argument.assign(1, '*');
             ++pos;
         } else {
             call.argument = std::string(readName());
@@ -172,8 +170,7 @@ const Value13* Aggregates::numberOrDate(const std::string& function, int columnI
                         if (!column.isNull(row)) seen.insert(dateKey(column.values[row]));
                     count = seen.size();
                 } else {
-                    auto less = [](const Value13* a, const Value13* b) { return KITNUMCOMPARE(a->data(), b->data()) < 0; };
-                    std::set<const Value13*, decltype(less)> seen(less);
+                    std::set<const Value13*, decltype(&numberLess)> seen(&numberLess);
                     for (std::size_t row = 0; row < table_->rows; ++row)
                         if (!column.isNull(row)) seen.insert(&column.values[row]);
                     count = seen.size();
@@ -188,34 +185,27 @@ const Value13* Aggregates::numberOrDate(const std::string& function, int columnI
         std::vector<const Value13*> chosen;
         for (std::size_t row = 0; row < table_->rows; ++row)
             if (!column.isNull(row)) chosen.push_back(&column.values[row]);
-        if (column.type == ColumnType::Number) {
-            auto less = [](const Value13* a, const Value13* b) { return KITNUMCOMPARE(a->data(), b->data()) < 0; };
-            if (quantifier == Quantifier::Distinct) {
-                std::sort(chosen.begin(), chosen.end(), less);
-                chosen.erase(std::unique(chosen.begin(), chosen.end(),
-                                         [](const Value13* a, const Value13* b) { return KITNUMCOMPARE(a->data(), b->data()) == 0; }),
-                             chosen.end());
-            }
-            if (function == "SUM" || function == "AVG") {
-                KITNUMSETZERO(result.data());
-                for (const Value13* value : chosen) KITNUMADD(result.data(), result.data(), value->data());
-                if (function == "AVG") {
-                    if (chosen.empty()) {
-                        KITNUMSETNULL(result.data());
-                    } else {
-                        Value13 count;
-                        numberFromCount(count, chosen.size());
-                        KITNUMDIVIDE(result.data(), result.data(), count.data());
-                    }
-                }
-            } else if (!chosen.empty()) {
+        const auto less = column.type == ColumnType::Number ? &numberLess : &dateLess;
+        if (function == "MIN" || function == "MAX") {
+            if (!chosen.empty())
                 result = function == "MIN" ? **std::min_element(chosen.begin(), chosen.end(), less)
                                            : **std::max_element(chosen.begin(), chosen.end(), less);
+        } else if (column.type == ColumnType::Number) {  // SUM and AVG
+            if (quantifier == Quantifier::Distinct) {
+                std::sort(chosen.begin(), chosen.end(), &numberLess);
+                chosen.erase(std::unique(chosen.begin(), chosen.end(), &numberEqual), chosen.end());
             }
-        } else if (!chosen.empty()) {  // MIN and MAX of a DateTime column
-            auto less = [](const Value13* a, const Value13* b) { return dateKey(*a) < dateKey(*b); };
-            result = function == "MIN" ? **std::min_element(chosen.begin(), chosen.end(), less)
-                                       : **std::max_element(chosen.begin(), chosen.end(), less);
+            KITNUMSETZERO(result.data());
+            for (const Value13* value : chosen) KITNUMADD(result.data(), result.data(), value->data());
+            if (function == "AVG") {
+                if (chosen.empty()) {
+                    KITNUMSETNULL(result.data());
+                } else {
+                    Value13 count;
+                    numberFromCount(count, chosen.size());
+                    KITNUMDIVIDE(result.data(), result.data(), count.data());
+                }
+            }
         }
     }
     return &values_.emplace(key, result).first->second;

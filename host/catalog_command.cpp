@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "dialex21.h"
+#include "values.h"
 
 namespace zefhost {
 
@@ -44,13 +45,6 @@ std::vector<std::string> texts(int16_t server, int16_t (*query)(int16_t, int16_t
     return all;
 }
 
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 // A server by its code or by its display name (ignoring case).
 int16_t findServer(const std::string& wanted) {
     const std::vector<int16_t> codes = servers();
@@ -63,7 +57,7 @@ int16_t findServer(const std::string& wanted) {
     }
     std::vector<int16_t> matches;
     for (const int16_t code : codes)
-        if (sameIgnoringCase(serverString(code, nameIndex), wanted)) matches.push_back(code);
+        if (equalsIgnoringCase(serverString(code, nameIndex), wanted)) matches.push_back(code);
     if (matches.empty())
         throw std::runtime_error("there is no server named \"" + wanted + "\"; zef catalog lists them");
     if (matches.size() > 1) {

@@ -61,9 +61,13 @@ std::string csvField(const std::string& text) {
 }
 
 std::string groupDigits(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 CsvWriter::CsvWriter(std::FILE* out, const std::vector<OutputColumn>& columns) : out_(out) {

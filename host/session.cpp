@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "constants.h"
 #include "error_report.h"
 
 namespace zefhost {
@@ -48,12 +49,14 @@ ZEFPROC Session::resolve(const char* procName) {
     if (!procName) return nullptr;
     if (std::strcmp(procName, "ZefColumnValue") == 0) return reinterpret_cast<ZEFPROC>(&Session::columnValue);
     if (std::strcmp(procName, "ZefAggregate") == 0) return reinterpret_cast<ZEFPROC>(&Session::aggregateEntry);
+    if (std::strcmp(procName, "ZefConstant") == 0) return reinterpret_cast<ZEFPROC>(&constantEntry);
     return nullptr;
 }
 
 void Session::registerFunctions() {
     if (!FUNDEFINEFUNCTIONS(ec_)) throw std::runtime_error("the container refused the built-in functions");
     if (!Aggregates::registerIn(ec_)) throw std::runtime_error("the container refused the aggregate functions");
+    if (!registerConstants(ec_)) throw std::runtime_error("the container refused the constants @PI and @NOW");
 }
 
 std::string Session::itemNameFor(const std::string& header) const {

@@ -2,10 +2,11 @@
 // registers in it (the 45 built-ins, the aggregates, one data item per column), the
 // formulas it parses into it, and the evaluation of those formulas row by row.
 //
+// Besides the built-ins and the aggregates the host offers the constants @PI and @NOW.
 // Every container is made with creation flags 0x84: DISTINCT and ALL are recognised in
 // calls (for the aggregates) and ranges and sets may be written. A data item's value
 // procedure and the aggregates' entry are bound by name through the resolve callback
-// ("ZefColumnValue", "ZefAggregate"), which is also what binds the data items of a loaded
+// ("ZefColumnValue", "ZefAggregate", "ZefConstant"), which is also what binds the data items of a loaded
 // container block again. The callbacks find their session through the container's user
 // value.
 #pragma once
@@ -57,7 +58,8 @@ public:
     EC ec() const { return ec_; }
     const DataTable* table() const { return table_; }
 
-    // The built-ins and the aggregates; throws std::runtime_error when the container refuses them.
+    // The built-ins, the aggregates and the constants; throws std::runtime_error when the
+    // container refuses them.
     void registerFunctions();
     // One data item per column of the table, except the columns whose data item is already
     // in the container (listed in present); the columns get their item names here.

@@ -19,17 +19,17 @@ const char* typeName(int16_t dataType) {
     }
 }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
 std::optional<ColumnType> typeFromName(std::string_view name) {
-    auto equals = [&](std::string_view word) {
-        if (name.size() != word.size()) return false;
-        for (std::size_t i = 0; i < name.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(word[i])))
-                return false;
-        return true;
-    };
-    if (equals("Number")) return ColumnType::Number;
-    if (equals("DateTime")) return ColumnType::DateTime;
-    if (equals("String")) return ColumnType::String;
+    if (equalsIgnoringCase(name, "Number")) return ColumnType::Number;
+    if (equalsIgnoringCase(name, "DateTime")) return ColumnType::DateTime;
+    if (equalsIgnoringCase(name, "String")) return ColumnType::String;
     return std::nullopt;
 }
 
@@ -165,7 +165,7 @@ std::string dateToText(const uint8_t* date) {
     if (date[0] == 0) return std::string();
     DATETIMEREC r;
     DECDATEDECODE(date + 1, date[0], &r);
-    char buffer[48];
+    char buffer[96];
     if (r.hour == 0 && r.minute == 0 && r.second == 0 && r.fraction == 0)
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", r.year, r.month, r.day);
     else if (r.fraction == 0)

@@ -32,6 +32,7 @@ const char* typeName(int16_t dataType);  // "Number", "DateTime", "String", "Key
 std::optional<ColumnType> typeFromName(std::string_view name);  // ignores letter case
 
 std::string_view trimBlanks(std::string_view text);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // Plain decimal notation → the form KITNUMFROMTEXT reads; false when text is not a Number.
 bool normaliseNumberText(std::string_view text, std::string& normalised);

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,12 +72,22 @@ const std::string& dataFile() {
     return path;
 }
 
+// The processor time of the children so far, in milliseconds: the benchmark's own CPU
+// column counts only this program, which merely waits.
+double childCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 void zefRun(benchmark::State& state, const Expression* expression) {
     const std::string& data = dataFile();
+    const double cpuBefore = childCpuMilliseconds();
     for (auto _ : state) {
         if (spawn({ZEF_BINARY, "run", data, "-f", std::string("Value = ") + expression->zef, "--columns", "Value"}) != 0)
             state.SkipWithError("zef run failed");
     }
+    state.counters["child_cpu_ms"] = childCpuMilliseconds() - cpuBefore;
 }
 
 void sqliteRun(benchmark::State& state, const Expression* expression) {
@@ -92,9 +103,11 @@ void sqliteRun(benchmark::State& state, const Expression* expression) {
                      data.c_str(), expression->sqlite);
         std::fclose(out);
     }
+    const double cpuBefore = childCpuMilliseconds();
     for (auto _ : state) {
         if (spawn({SQLITE3_BINARY, ":memory:"}, script) != 0) state.SkipWithError("sqlite3 failed");
     }
+    state.counters["child_cpu_ms"] = childCpuMilliseconds() - cpuBefore;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

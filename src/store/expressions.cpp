@@ -19,8 +19,8 @@ char generatedName[128];
 
 bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-// Copies a text into a caller's buffer by the rule of the name and text exports: min(L+1, S)
-// bytes, a terminator at min(L, S-1), result min(L, S).
+}  // namespace
+
 int16_t copyOut(const char* text, int16_t size, char* buffer) {
     if (size <= 0 || buffer == nullptr) return size < 0 ? size : 0;
     int len = int(std::strlen(text));
@@ -29,8 +29,6 @@ int16_t copyOut(const char* text, int16_t size, char* buffer) {
     buffer[std::min(len, size - 1)] = 0;
     return int16_t(std::min(len, int(size)));
 }
-
-}  // namespace
 
 int categoryOfRoot(uint16_t root) {
     const ExprNode* n = nodeAt(root);

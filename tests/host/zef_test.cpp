@@ -88,6 +88,13 @@ TEST_F(ZefTest, DistinctAndPlainCallsInOneFormulaEachCountTheirWay) {
     EXPECT_EQ(result.out, "Both,Sums\n32,607\n32,607\n32,607\n32,607\n");
 }
 
+TEST_F(ZefTest, ConstantsNeedNoParentheses) {
+    const ZefResult result = run({"run", "orders.csv", "--columns", "Pi,Recent", "-f", "Pi = NumberRound(@PI, 4)",
+                                  "-f", "Recent = StrIFF(When - @NOW, 'old', 'today', 'future')"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Pi,Recent\n3.1416,old\n3.1416,old\n3.1416,old\n");
+}
+
 TEST_F(ZefTest, NamedFormulaUsedByAnother) {
     const ZefResult result =
         run({"run", "orders.csv", "--columns", "Id,Amount,Net", "-f", "Amount = Qty * Price", "-f", "Net = Amount() - 1"});
