@@ -43,7 +43,9 @@ TEST_P(Parsing, AcceptsWithTypeOrRefusesWithPosition) {
         ASSERT_NE(h, 0) << "code " << error.code << " at " << error.start << ":" << error.length;
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(ZEFGETEXPRESSIONDATATYPE(ec, h), c.type);
-        if (*c.tree) EXPECT_EQ(tree(h), c.tree);
+        if (*c.tree) {
+            EXPECT_EQ(tree(h), c.tree);
+        }
         EXPECT_EQ(ZEFDESTROYEXP(ec, h), 1);
     }
     // Nothing of a failed parse or of a destroyed expression stays behind.
