@@ -38,6 +38,29 @@ typedef struct SqlParamInfo {
 } SqlParamInfo;
 #pragma pack(pop)
 
+/* Every query checks its arguments first: a server code outside 1-28 or an index outside
+ * the table answers -1 (flags, integers), 0 (strings, catalog texts, supported servers) or
+ * NULL (pointers), and so does a NULL buffer. No query writes a table.
+ *
+ * DIALEXQUERYSERVERBOOL: flag 0-48 of the server (1, 0, or -1 when not set).
+ * DIALEXQUERYSERVERINT: integer 0-11 (4: number of column-type records, -1 for placeholder
+ *   servers; 6: number of connection-parameter records).
+ * DIALEXQUERYSERVERSTR: copies string 0-23 and answers 1; answers 0 for a null entry and
+ *   then leaves the buffer untouched. The buffer must hold 39 bytes (the longest entry).
+ * DIALEXQUERYFUNCTIONSTR, DIALEXQUERYPARMKEYWORDSTR: empty the buffer first, whatever the
+ *   answer, then load the server's function or keyword text `index` (at most 80 bytes with
+ *   the terminator) and answer 1; 0 when the index is outside the server's count or the
+ *   string table lacks the text (Oracle7's keywords).
+ * DIALEXQUERYSYSTEMTABLES: copies the 175-character list of system tables (the buffer must
+ *   hold 176 bytes), stores 14 in *count and returns the buffer; a NULL buffer returns NULL
+ *   and writes nothing, a NULL count pointer only skips the count.
+ * DIALEXQUERYCOLTYPEINFO: the server's first column-type record (placeholder servers: ten
+ *   unnamed records of codes 1-10, then three zero records).
+ * DIALEXCOLTYPEINFOFORTYPE: the first of the server's counted records (integer 4) with that
+ *   column-type code, NULL when none.
+ * DIALEXQUERYSQLPARAMLIST: the connection-parameter records of servers 7 and 8, NULL for
+ *   every other code.
+ * DIALEXQUERYSUPPORTEDSERVERS: the server code at list position 1-28 (equal to it). */
 DIALEXAPI int16_t DIALEXQUERYSERVERBOOL(int16_t server, int16_t index);
 DIALEXAPI int16_t DIALEXQUERYSERVERINT(int16_t server, int16_t index);
 DIALEXAPI int16_t DIALEXQUERYSERVERSTR(int16_t server, int16_t index, char *buffer);
@@ -49,7 +72,9 @@ DIALEXAPI const ColTypeInfo *DIALEXCOLTYPEINFOFORTYPE(int16_t server, int16_t co
 DIALEXAPI const SqlParamInfo *DIALEXQUERYSQLPARAMLIST(int16_t server);
 DIALEXAPI int16_t DIALEXQUERYSUPPORTEDSERVERS(int16_t position);
 /* The library's own start and end (also run once at load); a host that loads ZEF21 as well
- * reaches the one that its dynamic linker binds first. */
+ * reaches the one that its dynamic linker binds first.
+ * LIBMAIN returns 1 and changes nothing after the start at load (the instance is kept from
+ * the first start); WEP does nothing and returns 1. */
 DIALEXAPI int16_t LIBMAIN(HINSTANCE, uint16_t dataSeg, uint16_t heapSize, const char *cmdLine);
 DIALEXAPI int16_t WEP(int16_t exitCode);
 

@@ -60,7 +60,8 @@ typedef struct W16COUNTRY {
     char    sDayShort[7][8];    /* abbreviated day names */
 } W16COUNTRY;
 
-/* Replaces the system's country settings for this process (tests, hosts). */
+/* Replaces the system's country settings for this process (tests, hosts); NULL returns
+ * to the system's own. */
 W16API void W16SETCOUNTRY(const W16COUNTRY *);
 /* The system's country settings: those set with W16SETCOUNTRY, otherwise the user's POSIX
  * locale (LC_TIME, LC_NUMERIC, LC_MONETARY, read without changing the process locale); the

@@ -48,11 +48,15 @@ struct ScannerState {
 ScannerState& scannerState();
 
 // Sets up the tables from the scanner resource (library start-up); false when the
-// resource is missing or malformed.
+// resource is missing or malformed (it must match the counts generated with it, see
+// scanner_tables.h), or the buffers cannot be had. A failed set-up keeps the tables set
+// up before, if any; without tables every scan is the end of input at once.
 bool setUpScanner(const void* tables, uint32_t size);
 // Resets the scanner over a text for a parse in a container.
 void resetScanner(const char* text, EC container, bool nameValidation);
-// The next token; sets scannerState().value.
+// The next token; sets scannerState().value. A candidate token of 2,048 characters that
+// could still grow sets the error record to code 112 with the candidate's start and length
+// (2,048), and the scan ends there: end of input now and for the rest of the text.
 int nextToken();
 // Characters delivered so far (the appended blank counts once delivered).
 int charactersRead();

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "editor/string_table.h"
+#include "language/scanner.h"
+#include "language/scanner_tables.h"
 #include "store/expressions.h"
 
 namespace zef {
@@ -44,7 +46,12 @@ const char* textAt(StoreId store, LocalHandle handle) {
 void startLibrary(HINSTANCE instance) {
     Library& lib = library();
     if (lib.heap != 0) return;
-    lib.instance = instance != 0 ? instance : w16::RegisterModule("ZEF21.DLL", stringTable, {});
+    static const w16::BinaryResource resources[] = {
+        {kScannerResourceType, kScannerResourceId, kScannerResource, kScannerResourceSize}};
+    lib.instance = instance != 0 ? instance : w16::RegisterModule("ZEF21.DLL", stringTable, resources);
+    uint32_t tablesSize = 0;
+    const void* tables = w16::FindResource(lib.instance, kScannerResourceType, kScannerResourceId, &tablesSize);
+    setUpScanner(tables, tablesSize);
     lib.heap = w16::LocalInit(kStoreRoom);
     loadWords(lib);
     // The default container serves ZEFVALIDNAME without a container. Its stores are the

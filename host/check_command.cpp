@@ -1,0 +1,38 @@
+// check_command.cpp - zef check: does a formula parse, and what type does it have?
+#include <cstdio>
+#include <memory>
+
+#include "commands.h"
+#include "csv_reader.h"
+#include "error_report.h"
+#include "session.h"
+
+namespace zefhost {
+
+int checkCommand(const std::string& formulaText, const std::string& data) {
+    try {
+        std::unique_ptr<DataTable> table;
+        if (!data.empty()) table = std::make_unique<DataTable>(DataTable::load(data));
+        Session session(table.get());
+        session.registerFunctions();
+        session.registerColumns();
+        const FormulaSpec spec = formulaFromSpec(formulaText, "the formula");
+        const ParseOutcome outcome = session.parse(spec.name, spec.text);
+        if (!outcome.hexp) {
+            std::fputs(formatFormulaError(spec.text, outcome.error).c_str(), stdout);
+            return 1;
+        }
+        const char* category = ZEFISEXPRANGE(session.ec(), outcome.hexp, 1)   ? "set of "
+                               : ZEFISEXPRANGE(session.ec(), outcome.hexp, 2) ? "range of "
+                                                                               : "";
+        std::printf("%s%s\n", category, typeName(outcome.type));
+        return 0;
+    } catch (const InputError& error) {
+        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zef: %s\n", error.what());
+    }
+    return 2;
+}
+
+}  // namespace zefhost

@@ -1,0 +1,110 @@
+// csv_reader.cpp - the host's CSV reader (see csv_reader.h for the accepted form).
+#include "csv_reader.h"
+
+namespace zefhost {
+
+InputError::InputError(std::string file, std::size_t line, std::size_t column, const std::string& what)
+    : std::runtime_error(what), file_(std::move(file)), line_(line), column_(column) {}
+
+std::string describeInputError(const InputError& error) {
+    std::string text = error.file();
+    if (error.line()) text += ":" + std::to_string(error.line());
+    if (error.column()) text += ":" + std::to_string(error.column());
+    return text + ": " + error.what();
+}
+
+CsvReader::CsvReader(std::string_view text, std::string fileName)
+    : text_(text), fileName_(std::move(fileName)) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
+        pos_ = 3;
+        lineStart_ = 3;
+    }
+}
+
+void CsvReader::fail(std::size_t line, std::size_t column, const std::string& what) const {
+    throw InputError(fileName_, line, column, what);
+}
+
+void CsvReader::newLine() {
+    ++line_;
+    lineStart_ = pos_;
+}
+
+bool CsvReader::next(std::vector<std::string>& fields, std::vector<std::size_t>& columns) {
+    // Skip empty lines (LF or CRLF alone).
+    while (pos_ < text_.size()) {
+        if (text_[pos_] == '\n') {
+            ++pos_;
+            newLine();
+        } else if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') {
+            pos_ += 2;
+            newLine();
+        } else {
+            break;
+        }
+    }
+    if (pos_ >= text_.size()) return false;
+
+    recordLine_ = line_;
+    std::size_t count = 0;
+    for (;;) {
+        if (count == fields.size()) {
+            fields.emplace_back();
+            columns.push_back(0);
+        }
+        std::string& field = fields[count];
+        field.clear();
+        columns[count] = column();
+        ++count;
+
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            const std::size_t quoteLine = line_, quoteColumn = column();
+            ++pos_;
+            for (;;) {
+                if (pos_ >= text_.size())
+                    fail(quoteLine, quoteColumn, "the quoted field that starts here has no closing quote");
+                const char c = text_[pos_];
+                if (c == '"') {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                        field.push_back('"');
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                field.push_back(c);
+                ++pos_;
+                if (c == '\n') newLine();
+            }
+            if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' &&
+                !(text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n'))
+                fail(line_, column(), "only a comma or the end of the line may follow a closing quote");
+        } else {
+            const std::size_t start = pos_;
+            while (pos_ < text_.size()) {
+                const char c = text_[pos_];
+                if (c == ',' || c == '\n') break;
+                if (c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') break;
+                if (c == '"') fail(line_, column(), "a quote inside an unquoted field (quote the whole field and double the quote)");
+                ++pos_;
+            }
+            field.assign(text_.data() + start, pos_ - start);
+        }
+
+        if (pos_ >= text_.size()) break;
+        if (text_[pos_] == ',') {
+            ++pos_;
+            continue;
+        }
+        // End of the record: LF or CRLF.
+        pos_ += text_[pos_] == '\r' ? 2 : 1;
+        newLine();
+        break;
+    }
+    fields.resize(count);
+    columns.resize(count);
+    return true;
+}
+
+}  // namespace zefhost

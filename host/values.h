@@ -1,0 +1,50 @@
+// values.h - the host's side of the engine's values: the three column types, reading
+// Numbers and DateTimes from CSV text and writing values back as text.
+//
+// Numbers are read in plain decimal notation with an optional sign, decimal point and
+// exponent ("12", "-0.5", ".25", "1.5e3"); no grouping characters. DateTimes are read in
+// ISO-like form: a date year-month-day with "-" or "/" between the parts (four-digit year,
+// one- or two-digit month and day), optionally followed by a blank or "T" and a time
+// hh:mm, hh:mm:ss or hh:mm:ss.ffffff. Every field is checked against the calendar. Values
+// are converted by the engine's own libraries (KITNUMFROMTEXT, DECDATEENCODE), so the host
+// holds exactly the 13-byte values the engine computes with.
+//
+// Written back, a Number is its exact plain notation (KITNUMTOTEXT), a DateTime is
+// yyyy-mm-dd when its time is midnight and yyyy-mm-dd hh:mm:ss otherwise (with .ffffff
+// when it has a fraction of a second), and a null value of either is the empty text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zef21.h"
+
+namespace zefhost {
+
+enum class ColumnType : int16_t { Number = DT_NUMBER, DateTime = DT_DATETIME, String = DT_STRING };
+
+using Value13 = std::array<uint8_t, ZEF_VALUE_SIZE>;
+
+const char* typeName(int16_t dataType);  // "Number", "DateTime", "String", "Keyword", "Any", ...
+std::optional<ColumnType> typeFromName(std::string_view name);  // ignores letter case
+
+std::string_view trimBlanks(std::string_view text);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// Plain decimal notation → the form KITNUMFROMTEXT reads; false when text is not a Number.
+bool normaliseNumberText(std::string_view text, std::string& normalised);
+// ISO-like date and time → the broken-down record; false when text is not a valid date.
+bool parseDateText(std::string_view text, DATETIMEREC& record);
+
+// Both give false for text that is not a value of the type; the empty text (after
+// trimming blanks) gives the null value.
+bool numberFromText(std::string_view text, Value13& value);
+bool dateFromText(std::string_view text, Value13& value);
+
+std::string numberToText(const uint8_t* number);
+std::string dateToText(const uint8_t* date);
+
+}  // namespace zefhost

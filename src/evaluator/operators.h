@@ -1,0 +1,31 @@
+// operators.h - the two-operand operators on evaluated values: Number arithmetic (with
+// the container's operator procedures), date differences, date shifts and concatenation.
+#pragma once
+
+#include "common/records.h"
+#include "evaluator/value.h"
+
+namespace zef {
+
+// Who is evaluating: the container, and the expression whose handle the procedures get;
+// and where the library heap and the item store begin. A store never moves and a fixed
+// block's handle is its offset in its store, so the walk reaches nodes, item records and
+// stored texts by offset, without a checked lookup per step.
+struct EvaluationContext {
+    EC ec;
+    ExpressionContainer& container;
+    HEXP hexp;
+    uint8_t* heapBase;
+    uint8_t* itemBase;
+};
+
+// Applies the operator of an operator node (42, 43, 45, 47, 124) to its two evaluated
+// operands; no value when the node's types have no rule or no block can be had.
+Value applyOperator(const EvaluationContext& ctx, const ExprNode& node, const ExprNode& leftNode, Value& left,
+                    Value& right);
+
+// The date shift of a 13-byte date by n units (negative n shifts back); the unit words of
+// UnitWord, any other gives the null date. Writes the 13-byte result.
+void shiftDate(uint8_t* result, const uint8_t* date, uint16_t unitWord, int32_t n);
+
+}  // namespace zef

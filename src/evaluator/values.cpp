@@ -1,0 +1,196 @@
+// values.cpp - the engine's storage for value blocks: pooled 64 KB String slots and
+// 16-byte Number cells, both mapped from the system in chunks and never returned to the
+// C++ heap.
+#include "evaluator/values.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+
+namespace zef::values {
+namespace {
+
+constexpr uint32_t kSlotBytes = 65536;      // one String block's reserved region
+constexpr uint32_t kSlotsPerChunk = 64;
+constexpr uint32_t kMaxStringChunks = 256;  // 16,384 String blocks live at most
+constexpr uint32_t kCellBytes = 16;
+constexpr uint32_t kCellChunkBytes = 65536;
+constexpr uint32_t kMaxCellChunks = 256;    // about a million Number blocks live at most
+// A released block keeps its first page committed for the next user; pages beyond it
+// are handed back to the system, so one long text does not pin memory for ever.
+constexpr uint32_t kKeptBytes = 4096;
+constexpr uint32_t kArgumentSlots = 1u << 20;  // 8 MB reserved, committed as it is used
+
+void* mapChunk(size_t bytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+struct StringChunk {
+    char* base = nullptr;
+    uint32_t sizes[kSlotsPerChunk] = {};  // 0: the slot is free
+};
+
+struct StringPool {
+    StringChunk chunks[kMaxStringChunks];
+    uint32_t chunkCount = 0;
+    char* freeSlots[kMaxStringChunks * kSlotsPerChunk] = {};
+    uint32_t freeCount = 0;
+    uint32_t live = 0;
+};
+
+struct CellPool {
+    void* chunks[kMaxCellChunks] = {};
+    uint32_t chunkCount = 0;
+    void* freeHead = nullptr;  // free cells keep the next free cell in their first bytes
+    uint32_t live = 0;
+};
+
+struct ArgumentStack {
+    void** base = nullptr;
+    uint32_t top = 0;
+};
+
+ArgumentStack& argumentStack() {
+    static ArgumentStack stack;
+    return stack;
+}
+
+StringPool& stringPool() {
+    static StringPool pool;
+    return pool;
+}
+
+CellPool& cellPool() {
+    static CellPool pool;
+    return pool;
+}
+
+bool addStringChunk(StringPool& pool) {
+    if (pool.chunkCount == kMaxStringChunks) return false;
+    auto* base = static_cast<char*>(mapChunk(size_t(kSlotBytes) * kSlotsPerChunk));
+    if (base == nullptr) return false;
+    pool.chunks[pool.chunkCount++].base = base;
+    // Pushed from the top so that the chunk's first slot is handed out first.
+    for (uint32_t i = kSlotsPerChunk; i-- > 0;) pool.freeSlots[pool.freeCount++] = base + size_t(i) * kSlotBytes;
+    return true;
+}
+
+// The size word of the slot that starts at an address (free slots included), nullptr
+// for an address that starts no slot.
+uint32_t* slotSizeOf(const void* block) {
+    StringPool& pool = stringPool();
+    auto p = reinterpret_cast<uintptr_t>(block);
+    for (uint32_t c = 0; c < pool.chunkCount; ++c) {
+        auto base = reinterpret_cast<uintptr_t>(pool.chunks[c].base);
+        if (p < base || p >= base + uintptr_t(kSlotBytes) * kSlotsPerChunk) continue;
+        if ((p - base) % kSlotBytes != 0) return nullptr;
+        return &pool.chunks[c].sizes[(p - base) / kSlotBytes];
+    }
+    return nullptr;
+}
+
+// The size word of a live engine String block, nullptr for any other address.
+uint32_t* sizeWordOf(const void* block) {
+    uint32_t* size = slotSizeOf(block);
+    return size != nullptr && *size != 0 ? size : nullptr;
+}
+
+bool addCellChunk(CellPool& pool) {
+    if (pool.chunkCount == kMaxCellChunks) return false;
+    auto* base = static_cast<uint8_t*>(mapChunk(kCellChunkBytes));
+    if (base == nullptr) return false;
+    pool.chunks[pool.chunkCount++] = base;
+    for (uint32_t i = kCellChunkBytes / kCellBytes; i-- > 0;) {
+        void* cell = base + size_t(i) * kCellBytes;
+        std::memcpy(cell, &pool.freeHead, sizeof pool.freeHead);
+        pool.freeHead = cell;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint8_t* newNumber() {
+    CellPool& pool = cellPool();
+    if (pool.freeHead == nullptr && !addCellChunk(pool)) return nullptr;
+    auto* cell = static_cast<uint8_t*>(pool.freeHead);
+    std::memcpy(&pool.freeHead, cell, sizeof pool.freeHead);
+    ++pool.live;
+    return cell;
+}
+
+void releaseNumber(uint8_t* block) {
+    if (block == nullptr) return;
+    CellPool& pool = cellPool();
+    std::memcpy(block, &pool.freeHead, sizeof pool.freeHead);
+    pool.freeHead = block;
+    --pool.live;
+}
+
+char* newString(uint32_t size) {
+    if (size < 1 || size > kStringLimit) return nullptr;
+    StringPool& pool = stringPool();
+    if (pool.freeCount == 0 && !addStringChunk(pool)) return nullptr;
+    char* block = pool.freeSlots[--pool.freeCount];
+    std::memset(block, 0, size + 1);  // the byte after the size is the guard terminator
+    *slotSizeOf(block) = size;
+    ++pool.live;
+    return block;
+}
+
+void releaseString(char* block) {
+    uint32_t* size = sizeWordOf(block);
+    if (size == nullptr) return;
+    if (*size + 1 > kKeptBytes) madvise(block + kKeptBytes, kSlotBytes - kKeptBytes, MADV_DONTNEED);
+    *size = 0;
+    StringPool& pool = stringPool();
+    pool.freeSlots[pool.freeCount++] = block;
+    --pool.live;
+}
+
+uint32_t stringSize(const void* block) {
+    const uint32_t* size = sizeWordOf(block);
+    return size == nullptr ? 0 : *size;
+}
+
+bool growString(void* block, uint32_t size) {
+    uint32_t* current = sizeWordOf(block);
+    if (current == nullptr || size > kStringLimit) return false;
+    if (size > *current) {
+        std::memset(static_cast<char*>(block) + *current, 0, size + 1 - *current);
+        *current = size;
+    }
+    return true;
+}
+
+uint32_t stringLength(const char* block) {
+    uint32_t size = stringSize(block);
+    return size == 0 ? 0 : uint32_t(strnlen(block, size));
+}
+
+void** pushArguments(uint32_t slots) {
+    ArgumentStack& stack = argumentStack();
+    if (stack.base == nullptr) {
+        stack.base = static_cast<void**>(mapChunk(size_t(kArgumentSlots) * sizeof(void*)));
+        if (stack.base == nullptr) return nullptr;
+    }
+    if (slots > kArgumentSlots - stack.top) return nullptr;
+    void** array = stack.base + stack.top;
+    std::memset(array, 0, size_t(slots) * sizeof(void*));
+    stack.top += slots;
+    return array;
+}
+
+void popArguments(void** array) {
+    ArgumentStack& stack = argumentStack();
+    if (array == nullptr || array < stack.base || array > stack.base + stack.top) return;
+    stack.top = uint32_t(array - stack.base);
+}
+
+uint32_t argumentSlotsInUse() { return argumentStack().top; }
+
+uint32_t liveNumbers() { return cellPool().live; }
+uint32_t liveStrings() { return stringPool().live; }
+
+}  // namespace zef::values

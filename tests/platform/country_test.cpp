@@ -1,0 +1,62 @@
+// Country settings: United States conventions for the C and POSIX locales, and the
+// host's own settings replacing the system's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "w16.h"
+
+namespace {
+
+class Country : public ::testing::Test {
+protected:
+    void TearDown() override {
+        W16SETCOUNTRY(nullptr);
+        unsetenv("LC_ALL");
+    }
+};
+
+TEST_F(Country, PlainLocalesGiveUnitedStatesConventions) {
+    for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
+        setenv("LC_ALL", name, 1);
+        W16COUNTRY c;
+        W16GETCOUNTRY(&c);
+        EXPECT_EQ(c.iDate, 0) << name;
+        EXPECT_STREQ(c.sDate, "/");
+        EXPECT_STREQ(c.sTime, ":");
+        EXPECT_EQ(c.iTime, 0);
+        EXPECT_STREQ(c.s1159, "AM");
+        EXPECT_STREQ(c.s2359, "PM");
+        EXPECT_STREQ(c.sDecimal, ".");
+        EXPECT_STREQ(c.sThousand, ",");
+        EXPECT_STREQ(c.sCurrency, "$");
+        EXPECT_EQ(c.iCurrency, 0);
+        EXPECT_EQ(c.iCurrDigits, 2);
+        EXPECT_STREQ(c.sMonth[0], "January");
+        EXPECT_STREQ(c.sMonthShort[11], "Dec");
+        EXPECT_STREQ(c.sDay[0], "Sunday");
+        EXPECT_STREQ(c.sDayShort[6], "Sat");
+    }
+}
+
+TEST_F(Country, HostSettingsReplaceTheSystemsUntilCleared) {
+    W16COUNTRY germany;
+    W16GETCOUNTRY(&germany);
+    germany.iDate = 1;
+    std::snprintf(germany.sDate, sizeof germany.sDate, ".");
+    std::snprintf(germany.sDecimal, sizeof germany.sDecimal, ",");
+    std::snprintf(germany.sThousand, sizeof germany.sThousand, ".");
+    W16SETCOUNTRY(&germany);
+    W16COUNTRY now;
+    W16GETCOUNTRY(&now);
+    EXPECT_EQ(now.iDate, 1);
+    EXPECT_STREQ(now.sDecimal, ",");
+    W16SETCOUNTRY(nullptr);
+    setenv("LC_ALL", "C", 1);
+    W16GETCOUNTRY(&now);
+    EXPECT_EQ(now.iDate, 0);
+    EXPECT_STREQ(now.sDecimal, ".");
+}
+
+}  // namespace
