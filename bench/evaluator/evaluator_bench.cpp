@@ -96,12 +96,13 @@ int16_t customerColumn(EC, HEXP, int16_t capacity, void* result, const char*) {
     return FUNSTRVARRESULT(result, capacity, rows().customer[currentRow].data());
 }
 
-// One container with the five columns as data items and the built-ins.
+// One container with the five columns as data items and the built-ins. It validates date
+// literals while scanning, so that "1-Discount/100" is not taken for a date.
 struct Engine {
     EC ec = 0;
     HEXP formulas[3] = {};
     Engine() {
-        ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
+        ec = ZEFCREATEEC(0, nullptr, nullptr, ZEF_FLAG_RANGES);
         FUNDEFINEFUNCTIONS(ec);
         const struct {
             const char* name;
