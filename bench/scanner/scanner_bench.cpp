@@ -108,7 +108,9 @@ public:
         for (const Run& run : runs) {
             auto it = run.counters.find("bytes_per_second");
             if (it == run.counters.end()) continue;
-            std::string name = run.benchmark_name();
+            // With repetitions the median stands for the benchmark; otherwise the one run.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            std::string name = run.run_name.function_name;
             rates[name.find("Table") != std::string::npos ? "table" : "flex"] = it->second;
         }
     }

@@ -2,8 +2,8 @@
 // through their value procedures, function calls with their argument arrays, named
 // formulas evaluated with their own handle, and the operators.
 //
-// Argument arrays are blocks of the container's item store for the duration of one call.
-// Beyond the slots that the function sees, the block keeps a second copy of the slot
+// Argument arrays come from the engine's argument stack for the duration of one call.
+// Beyond the slots that the function sees, the array keeps a second copy of the slot
 // references, from which the arguments are released: a function that rewrites its slots
 // cannot make the engine release a block that is not its own.
 //
@@ -147,24 +147,19 @@ Value dataItem(const EvaluationContext& ctx, const ExprNode& node) {
 // from which the engine releases the arguments.
 class ArgumentArray {
 public:
-    ArgumentArray(StoreId store, int count) : store_(store), count_(count < 0 ? 0 : count) {
-        // Store blocks are aligned to 4 bytes; the slots are aligned to their own size.
-        handle_ = w16::LocalAlloc(store, w16::LMEM_FIXED | w16::LMEM_ZEROINIT,
-                                  uint32_t(2 * (count_ == 0 ? 1 : count_) * sizeof(void*) + kSlotAlignmentSlack));
-        auto address = reinterpret_cast<uintptr_t>(w16::LocalAddress(store, handle_));
-        if (address != 0) slots_ = reinterpret_cast<void**>((address + alignof(void*) - 1) & ~(alignof(void*) - 1));
-    }
+    explicit ArgumentArray(int count)
+        : count_(count < 0 ? 0 : count), slots_(values::pushArguments(uint32_t(2 * (count_ == 0 ? 1 : count_)))) {}
     ArgumentArray(const ArgumentArray&) = delete;
     ArgumentArray& operator=(const ArgumentArray&) = delete;
     ~ArgumentArray() {
-        if (handle_ == 0) return;
+        if (slots_ == nullptr) return;
         for (int i = 0; i < count_; ++i) {
             if (slots_[count_ + i] != nullptr) Value::releaseBlock(slots_[count_ + i]);
         }
-        w16::LocalFree(store_, handle_);
+        values::popArguments(slots_);
     }
 
-    explicit operator bool() const { return handle_ != 0 && slots_ != nullptr; }
+    explicit operator bool() const { return slots_ != nullptr; }
     void** slots() const { return slots_; }
     void set(int i, Value value) {
         void* block = value.take();
@@ -173,11 +168,8 @@ public:
     }
 
 private:
-    static constexpr uint32_t kSlotAlignmentSlack = alignof(void*) - 4;
-    StoreId store_;
     int count_;
-    LocalHandle handle_ = 0;
-    void** slots_ = nullptr;
+    void** slots_;
 };
 
 Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
@@ -189,7 +181,8 @@ Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
     auto entry = procOf<ZEFFUNCPROC>(item->entryRef);
     if (entry == nullptr) return Value();
     int count = item->paramCount;
-    ArgumentArray args(store, node.second != 0 ? count : 0);
+    if (node.second == 0) count = 0;
+    ArgumentArray args(count);
     if (node.second != 0) {
         if (!args) return Value();
         int written = array::count(store, node.second);

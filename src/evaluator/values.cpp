@@ -19,6 +19,7 @@ constexpr uint32_t kMaxCellChunks = 256;    // about a million Number blocks liv
 // A released block keeps its first page committed for the next user; pages beyond it
 // are handed back to the system, so one long text does not pin memory for ever.
 constexpr uint32_t kKeptBytes = 4096;
+constexpr uint32_t kArgumentSlots = 1u << 20;  // 8 MB reserved, committed as it is used
 
 void* mapChunk(size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -44,6 +45,16 @@ struct CellPool {
     void* freeHead = nullptr;  // free cells keep the next free cell in their first bytes
     uint32_t live = 0;
 };
+
+struct ArgumentStack {
+    void** base = nullptr;
+    uint32_t top = 0;
+};
+
+ArgumentStack& argumentStack() {
+    static ArgumentStack stack;
+    return stack;
+}
 
 StringPool& stringPool() {
     static StringPool pool;
@@ -157,6 +168,27 @@ uint32_t stringLength(const char* block) {
     uint32_t size = stringSize(block);
     return size == 0 ? 0 : uint32_t(strnlen(block, size));
 }
+
+void** pushArguments(uint32_t slots) {
+    ArgumentStack& stack = argumentStack();
+    if (stack.base == nullptr) {
+        stack.base = static_cast<void**>(mapChunk(size_t(kArgumentSlots) * sizeof(void*)));
+        if (stack.base == nullptr) return nullptr;
+    }
+    if (slots > kArgumentSlots - stack.top) return nullptr;
+    void** array = stack.base + stack.top;
+    std::memset(array, 0, size_t(slots) * sizeof(void*));
+    stack.top += slots;
+    return array;
+}
+
+void popArguments(void** array) {
+    ArgumentStack& stack = argumentStack();
+    if (array == nullptr || array < stack.base || array > stack.base + stack.top) return;
+    stack.top = uint32_t(array - stack.base);
+}
+
+uint32_t argumentSlotsInUse() { return argumentStack().top; }
 
 uint32_t liveNumbers() { return cellPool().live; }
 uint32_t liveStrings() { return stringPool().live; }

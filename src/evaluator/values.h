@@ -8,6 +8,10 @@
 // terminator still ends inside the slot. Released blocks go back to a free list and are
 // handed out again; after the first evaluations no block costs a system call or a heap
 // allocation. Everything runs on the host's one thread.
+//
+// The same holds for argument arrays, which come from a stack of their own rather than
+// from the container's item store, so that a call costs no store allocation and a full
+// item store does not make calls fail.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +40,16 @@ bool growString(void* block, uint32_t size);
 // The length of a block's text: up to its first zero byte within its size.
 uint32_t stringLength(const char* block);
 
+// Argument arrays live on the engine's argument stack: calls nest, so the arrays are
+// released in the reverse order of their creation. A new array of `slots` null
+// references; nullptr when the stack is exhausted.
+void** pushArguments(uint32_t slots);
+// Releases the newest array (the one given) and those created after it.
+void popArguments(void** array);
+
 // Blocks handed out and not yet released (tests and benchmarks).
 uint32_t liveNumbers();
 uint32_t liveStrings();
+uint32_t argumentSlotsInUse();
 
 }  // namespace zef::values

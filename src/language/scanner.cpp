@@ -39,15 +39,13 @@ struct Machine {
     HGLOBAL tokenBlock = 0, stateBlock = 0;
     char* token = nullptr;      // the candidate's characters and those read beyond it
     uint8_t* state = nullptr;   // state after each character of the candidate; [0] the start state
-    const char* inputStart = nullptr;
-    const char* input = nullptr;
+    const char* input = nullptr;   // the next character of the text
     bool endFlag = false;       // the appended blank has been delivered
     int read = 0;               // characters delivered
     int held = 0;               // characters in the token buffer
     int consumed = 0;           // characters of the last token, still at the buffer's start
     int lastLength = 0;
-    char previous = '\n';
-    int lines = 0;              // newlines in consumed tokens
+    char previous = '\n';        // last character of the last token: chooses the start state
     EC resolved = 0;            // the container whose record `record` is
     ExpressionContainer* record = nullptr;
 };
@@ -72,13 +70,17 @@ inline int s16(const uint8_t* table, unsigned i) { return int16_t(u16(table, i))
 // fed, or -1 when the buffer is full and the automaton could still move. Works on local
 // copies so that the stores into the buffers do not force the tables to be reloaded.
 int feed(Machine& m, unsigned s) {
-    const Tables t = m.tables;
+    const uint8_t* const baseTable = m.tables.base;
+    const uint8_t* const check = m.tables.check;
+    const uint8_t* const next = m.tables.next;
+    const uint8_t* const fallback = m.tables.fallback;
+    const unsigned packed = m.tables.packed, jam = m.tables.states;
     char* const token = m.token;
     uint8_t* const states = m.state;
     const char* input = m.input;
     bool end = m.endFlag;
     int held = m.held, n = 0;
-    int base = s16(t.base, s);
+    int base = s16(baseTable, s);
     for (;;) {
         if (n == held) {
             if (held == kMaxHeld) {
@@ -100,21 +102,21 @@ int feed(Machine& m, unsigned s) {
         unsigned from = s;
         for (int b = base;;) {
             unsigned i = unsigned(c + b);
-            if (i < t.packed && t.check[i] == from) {
-                s = t.next[i];
+            if (i < packed && check[i] == from) {
+                s = next[i];
                 break;
             }
-            if (from == t.states) {
+            if (from == jam) {
                 s = from;
                 break;
             }
-            from = t.fallback[from];
-            b = s16(t.base, from);
+            from = fallback[from];
+            b = s16(baseTable, from);
         }
-        if (s == t.states) break;
+        if (s == jam) break;
         states[++n] = uint8_t(s);
-        base = s16(t.base, s);
-        if (unsigned(base) >= t.packed && t.fallback[s] == t.states) break;  // no moves
+        base = s16(baseTable, s);
+        if (unsigned(base) >= packed && fallback[s] == jam) break;  // no moves
     }
     m.read += held - m.held;
     m.held = held;
@@ -125,11 +127,13 @@ int feed(Machine& m, unsigned s) {
 
 // Shifts the last token's characters out of the token buffer.
 void consumeLastToken(Machine& m) {
-    if (m.consumed == 0) return;
-    m.previous = m.token[m.consumed - 1];
-    for (int i = 0; i < m.consumed; ++i) m.lines += m.token[i] == '\n';
-    m.held -= m.consumed;
-    for (int i = 0; i < m.held; ++i) m.token[i] = m.token[m.consumed + i];  // mostly a character or two
+    const int consumed = m.consumed;
+    if (consumed == 0) return;
+    char* const token = m.token;
+    m.previous = token[consumed - 1];
+    const int held = m.held - consumed;
+    for (int i = 0; i < held; ++i) token[i] = token[consumed + i];  // mostly a character or two
+    m.held = held;
     m.consumed = 0;
 }
 
@@ -190,7 +194,9 @@ ScannerState& scannerState() { return state; }
 
 bool setUpScanner(const void* tables, uint32_t size) {
     const ScannerLayout& l = kScannerLayout;
-    if (tables == nullptr || size < l.usedBytes || l.states == 0 || l.states > 255) return false;
+    if (tables == nullptr || size < l.usedBytes || l.states == 0 || l.states > 255 || l.rowBytes * 8u <= l.states) {
+        return false;
+    }
     auto* bytes = static_cast<const uint8_t*>(tables);
     Tables t;
     uint32_t contextBytes = uint32_t(l.contextRows) * l.rowBytes;
@@ -238,11 +244,10 @@ bool setUpScanner(const void* tables, uint32_t size) {
 
 void resetScanner(const char* text, EC container, bool nameValidation) {
     Machine& m = machine;
-    m.inputStart = m.input = text != nullptr ? text : "";
+    m.input = text != nullptr ? text : "";
     m.endFlag = false;
     m.read = m.held = m.consumed = m.lastLength = 0;
     m.previous = '\n';
-    m.lines = 0;
     state.container = container;
     m.resolved = container;
     m.record = containerOf(container);

@@ -21,14 +21,10 @@
 #include "functions/date_literal.h"
 #include "outside/kitlib/kitlib.h"
 #include "store/items.h"
+#include "zef21.h"
 
 namespace zef {
 namespace {
-
-constexpr uint16_t kFlagQuantifiers = 0x0004;
-constexpr uint16_t kFlagNoUnits = 0x0020;
-constexpr uint16_t kFlagPercent = 0x0040;
-constexpr uint16_t kFlagValidateDates = 0x0080;
 
 bool isLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -160,7 +156,7 @@ int word(ExpressionContainer* c, uint16_t flags, const char* text, int length, T
     if (length == 3 && strcasecmp(text, "AND") == 0) return kTokAnd;
     int token = stored(c, text, length, value, kTokName);
     if (token == kTokNoMemory) return token;
-    if (!(flags & kFlagNoUnits)) {
+    if (!(flags & ZEF_FLAG_NODATEARITH)) {
         if (uint16_t unit = unitWordOf(text)) {
             scannerState().unitWord = unit;
             release(c, value.stored);
@@ -168,7 +164,7 @@ int word(ExpressionContainer* c, uint16_t flags, const char* text, int length, T
             return kTokUnit;
         }
     }
-    if ((flags & kFlagQuantifiers) && length > 0) {
+    if ((flags & ZEF_FLAG_QUANTIFIERS) && length > 0) {
         uint16_t quantifier = strcasecmp(text, "DISTINCT") == 0 ? 1 : strcasecmp(text, "ALL") == 0 ? 2 : 0;
         if (quantifier != 0) {
             scannerState().quantifier = quantifier;
@@ -202,7 +198,7 @@ int number(ExpressionContainer* c, const char* text, TokenValue& value) {
 }
 
 int dateTime(ExpressionContainer* c, uint16_t flags, const char* text, int length, TokenValue& value) {
-    if (flags & kFlagValidateDates) {
+    if (flags & ZEF_FLAG_RANGES) {
         kit::Number scratch;
         if (!convertDateLiteral(text, scratch)) {
             ScannerState& s = scannerState();
@@ -251,7 +247,7 @@ int runAction(ExpressionContainer* c, int rule, const char* text, int length, To
         case 9: return string(c, text, length, value);
         case 10: return functionName(c, text, length, value);
         case 11: return kTokConcat;
-        case 12: return text[0] == '%' && !(flags & kFlagPercent) ? int(kTokBadChar) : uint8_t(text[0]);
+        case 12: return text[0] == '%' && !(flags & ZEF_FLAG_PERCENT) ? int(kTokBadChar) : uint8_t(text[0]);
         case 13: return kActionSkip;
         default: return kTokBadChar;
     }

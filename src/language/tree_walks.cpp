@@ -42,33 +42,27 @@ void releaseTree(ExpressionContainer& c, uint16_t ref) {
     w16::LocalFree(library().heap, ref);
 }
 
-void renameInTree(ExpressionContainer& c, uint16_t ref, const char* oldName, const char* newName) {
+void renameInTree(ExpressionContainer& c, uint16_t ref, uint16_t kind, const char* oldName, const char* newName) {
     ExprNode* node = nodeAt(ref);
-    if (node == nullptr) return;
-    switch (node->kind) {
-        case kNodePercent: case kNodeMultiply: case kNodePlus: case kNodeMinus: case kNodeDivide:
-        case kNodeConcat:
-            renameInTree(c, node->second, oldName, newName);
-            renameInTree(c, uint16_t(node->first), oldName, newName);
-            break;
-        case kNodeItem: {
-            const char* text = nodeText(*node);
-            if (text == nullptr || std::strcmp(text, oldName) != 0) break;
-            // A name that cannot be stored leaves the node with the old name.
-            LocalHandle copy = storeText(c.itemStore, newName);
-            if (copy == 0) break;
-            w16::LocalFree(w16::FarStore(node->first), w16::FarHandle(node->first));
-            node->first = w16::FarRef(c.itemStore, copy);
-            break;
-        }
-        case kNodeCall: {
-            int n = array::count(c.itemStore, node->second);
-            for (int i = 0; i < n; ++i) renameInTree(c, array::handleAt(c.itemStore, node->second, i), oldName, newName);
-            break;
-        }
-        default:
-            break;
+    if (node == nullptr || node->kind == kNodeFormulaRef) return;
+    if (isBinaryKind(node->kind)) {
+        renameInTree(c, node->second, kind, oldName, newName);
+        renameInTree(c, uint16_t(node->first), kind, oldName, newName);
+        return;
     }
+    if (node->kind == kNodeCall || node->kind == kNodeSet) {
+        int n = array::count(c.itemStore, node->second);
+        for (int i = 0; i < n; ++i) {
+            renameInTree(c, array::handleAt(c.itemStore, node->second, i), kind, oldName, newName);
+        }
+    }
+    if (node->kind != kind) return;
+    const char* text = nodeText(*node);
+    if (text == nullptr || std::strcmp(text, oldName) != 0) return;
+    LocalHandle copy = storeText(c.itemStore, newName);
+    if (copy == 0) return;
+    w16::LocalFree(w16::FarStore(node->first), w16::FarHandle(node->first));
+    node->first = w16::FarRef(c.itemStore, copy);
 }
 
 }  // namespace zef

@@ -1,9 +1,10 @@
 // expressions.cpp - expressions and their handles: the expression list, ordinals, names,
-// generated names, the single-expression queries, enumeration and destruction.
+// generated names, the single-expression queries, enumeration, destruction and cloning.
 #include "store/expressions.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/growable_array.h"
 #include "language/tree.h"
@@ -18,8 +19,8 @@ char generatedName[128];
 
 bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-// Copies a text into a caller's buffer by the rule of the name and text exports: min(L+1, S)
-// bytes, a terminator at min(L, S-1), result min(L, S).
+}  // namespace
+
 int16_t copyOut(const char* text, int16_t size, char* buffer) {
     if (size <= 0 || buffer == nullptr) return size < 0 ? size : 0;
     int len = int(std::strlen(text));
@@ -28,8 +29,6 @@ int16_t copyOut(const char* text, int16_t size, char* buffer) {
     buffer[std::min(len, size - 1)] = 0;
     return int16_t(std::min(len, int(size)));
 }
-
-}  // namespace
 
 int categoryOfRoot(uint16_t root) {
     const ExprNode* n = nodeAt(root);
@@ -258,6 +257,20 @@ int16_t ZEFENUMEXPRESSIONS(EC ec, ZEFENUMEXPPROC callback) {
         if (result == 0) return 0;
     }
     return result;
+}
+
+}  // extern "C"
+
+extern "C" {
+
+HEXP ZEFCLONEEXPRESSION(EC ec, HEXP hexp, const char* newName, int16_t* typeResult) {
+    ExpressionContainer* c = containerOf(ec);
+    ExpressionRecord* e = expressionRecord(ec, hexp);
+    if (c == nullptr || e == nullptr || e->sourceText == 0) return 0;
+    // The parse allocates in the text store; the source text is read from a copy.
+    std::string text = expressionText(*c, *e);
+    bool usable = newName != nullptr && *newName != 0 && ZEFISEXPNAMEUNIQUE(ec, 0, newName);
+    return ZEFPARSESTRING(ec, text.c_str(), usable ? newName : nullptr, nullptr, typeResult);
 }
 
 }  // extern "C"

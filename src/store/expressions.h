@@ -28,5 +28,8 @@ bool isNamedFormulaReferenced(EC ec, HEXP hexp);
 void releaseAllTrees(ExpressionContainer& c);
 // Releases an expression record with its tree, name and text (not in the list).
 void releaseExpression(ExpressionContainer& c, HEXP hexp);
+// Copies a text into a caller's buffer by the rule of the name and text exports: min(L+1, S)
+// bytes, a terminator at min(L, S-1), result min(L, S). A size of 0 or less writes nothing.
+int16_t copyOut(const char* text, int16_t size, char* buffer);
 
 }  // namespace zef

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "common/growable_array.h"
@@ -38,10 +39,21 @@ const char* procNameOf(const ItemRecord& item) {
     return static_cast<const char*>(w16::FarAddress(item.procNameRef));
 }
 
-LocalHandle findItem(StoreId store, LocalHandle list, const char* name) {
+namespace {
+
+// The elements of a list of item handles; the parser looks names up here for every name
+// it reads, so the list is resolved once per walk. Nothing may allocate in the store while
+// the span is used.
+std::span<const LocalHandle> handlesOf(StoreId store, LocalHandle list) {
     int16_t n = array::count(store, list);
-    for (int i = 0; i < n; ++i) {
-        LocalHandle h = array::handleAt(store, list, i);
+    if (n <= 0) return {};
+    return {static_cast<const LocalHandle*>(array::element(store, list, 0)), size_t(n)};
+}
+
+}  // namespace
+
+LocalHandle findItem(StoreId store, LocalHandle list, const char* name) {
+    for (LocalHandle h : handlesOf(store, list)) {
         ItemRecord* item = itemAt(store, h);
         if (item != nullptr && std::strcmp(item->displayName, name) == 0) return h;
     }
@@ -77,9 +89,7 @@ int16_t dataItemType(const ExpressionContainer& c, const char* name) {
 }
 
 LocalHandle findKeywordItem(const ExpressionContainer& c, const char* name) {
-    int16_t n = array::count(c.itemStore, c.keywordList);
-    for (int i = 0; i < n; ++i) {
-        LocalHandle h = array::handleAt(c.itemStore, c.keywordList, i);
+    for (LocalHandle h : handlesOf(c.itemStore, c.keywordList)) {
         ItemRecord* item = itemAt(c.itemStore, h);
         if (item == nullptr) continue;
         bool match = item->fourth != 0 ? std::strcmp(item->displayName, name) == 0
@@ -301,7 +311,10 @@ int16_t ZEFRENAMEEXPRESSIONITEM(EC ec, int16_t kindFlag, const char* oldName, co
     int n = expressionCount(*c);
     std::memset(item->displayName, 0, sizeof item->displayName);
     std::memcpy(item->displayName, newName, std::strlen(newName));
-    for (int i = 0; i < n; ++i) rewriteExpressionForRename(ec, ZEFHEXPFROMORDINAL(ec, int16_t(i)), previous, newName);
+    uint16_t nodeKind = kindFlag == 0 ? kNodeCall : kNodeItem;
+    for (int i = 0; i < n; ++i) {
+        rewriteExpressionForRename(ec, ZEFHEXPFROMORDINAL(ec, int16_t(i)), nodeKind, previous, newName);
+    }
     return 0;
 }
 

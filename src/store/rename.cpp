@@ -17,7 +17,7 @@ constexpr const char* kSeparators = " \t\r()*+-/|,";
 
 }  // namespace
 
-void rewriteExpressionForRename(EC ec, HEXP hexp, const char* oldName, const char* newName) {
+void rewriteExpressionForRename(EC ec, HEXP hexp, uint16_t kind, const char* oldName, const char* newName) {
     ExpressionContainer* c = containerOf(ec);
     ExpressionRecord* e = expressionRecord(ec, hexp);
     if (c == nullptr || e == nullptr || e->sourceText == 0) return;
@@ -56,7 +56,7 @@ void rewriteExpressionForRename(EC ec, HEXP hexp, const char* oldName, const cha
         p += consumed;
     }
     out[written] = 0;
-    renameInTree(*c, e->root, oldName, newName);
+    renameInTree(*c, e->root, kind, oldName, newName);
     w16::LocalFree(c->textStore, e->sourceText);
     e->sourceText = rewritten;
 }

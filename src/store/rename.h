@@ -6,8 +6,9 @@
 namespace zef {
 
 // Rewrites the expression's source text token by token (whole tokens equal to oldName
-// become newName) and renames the data item references of its tree. An expression that
+// become newName) and renames the nodes of the kind (kNodeItem for a data item, kNodeCall
+// for a function item) in its tree. An expression that
 // cannot be rewritten for lack of memory stays unchanged.
-void rewriteExpressionForRename(EC ec, HEXP hexp, const char* oldName, const char* newName);
+void rewriteExpressionForRename(EC ec, HEXP hexp, uint16_t kind, const char* oldName, const char* newName);
 
 }  // namespace zef

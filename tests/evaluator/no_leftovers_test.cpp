@@ -32,7 +32,7 @@ int16_t byName(EC, HEXP, int16_t, void* result, const char*, void** args) {
 }
 
 struct Snapshot {
-    uint32_t itemStore, textStore, libraryHeap, globals, numbers, strings;
+    uint32_t itemStore, textStore, libraryHeap, globals, numbers, strings, argumentSlots;
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -41,7 +41,7 @@ protected:
     Snapshot snapshot() {
         return {w16::LocalUsedBytes(itemStore()), w16::LocalUsedBytes(container().textStore),
                 w16::LocalUsedBytes(zef::library().heap), w16::GlobalBlockCount(), zef::values::liveNumbers(),
-                zef::values::liveStrings()};
+                zef::values::liveStrings(), zef::values::argumentSlotsInUse()};
     }
 };
 

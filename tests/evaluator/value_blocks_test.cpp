@@ -73,3 +73,27 @@ TEST(ValueBlocks, ManyLiveBlocksAndNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArgumentStack, ArraysNestAndStartEmpty) {
+    uint32_t base = values::argumentSlotsInUse();
+    void** outer = values::pushArguments(4);
+    ASSERT_NE(outer, nullptr);
+    outer[0] = outer;
+    void** inner = values::pushArguments(2);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner, outer + 4);
+    EXPECT_EQ(inner[0], nullptr);
+    values::popArguments(inner);
+    values::popArguments(outer);
+    EXPECT_EQ(values::argumentSlotsInUse(), base);
+    void** again = values::pushArguments(4);
+    EXPECT_EQ(again, outer);
+    EXPECT_EQ(again[0], nullptr);
+    EXPECT_EQ(values::pushArguments(1u << 21), nullptr);  // beyond the stack
+    values::popArguments(again);
+    EXPECT_EQ(values::argumentSlotsInUse(), base);
+}
+
+}  // namespace

@@ -288,6 +288,7 @@ int orderOfPicture(std::string_view picture) {
         }
         for (int i = 0; i < seen; ++i)
             if (sequence[i] == part) return true;
+        if (seen == 3) return false;
         sequence[seen++] = part;
         return seen < 3;
     });

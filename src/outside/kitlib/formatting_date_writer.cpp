@@ -40,10 +40,39 @@ int hourOnClock(int hour, bool twelveHours) {
     return hour % 12 == 0 ? 12 : hour % 12;
 }
 
-// Writes the record by a valid picture.
-void writeByPicture(Output& out, std::string_view picture, const DATETIMEREC& r, const W16COUNTRY& country) {
-    bool twelveHours = hasMarker(picture);
-    scanDatePicture(picture, [&](DateElement element, std::string_view literal) {
+// Whether a picture is valid, and whether it holds an AM/PM marker (hh and h then count
+// 1-12), in one reading.
+bool readPicture(std::string_view picture, bool& twelveHours) {
+    twelveHours = false;
+    return scanDatePicture(picture, [&](DateElement element, std::string_view) {
+        if (element == DateElement::marker || element == DateElement::markerLower) twelveHours = true;
+        return true;
+    });
+}
+
+// Whether a picture holds an AM/PM marker. Without quotes, a marker's text in a valid
+// picture is always the marker (no field ends in 'A' or 'a'), and an invalid picture is
+// not written anyway; so only pictures with quotes need a reading of their own.
+bool holdsMarker(std::string_view picture) {
+    for (size_t i = 0; i < picture.size(); ++i) {
+        char c = picture[i];
+        if (c == '\'') {
+            bool twelveHours;
+            readPicture(picture, twelveHours);
+            return twelveHours;
+        }
+        std::string_view rest = picture.substr(i);
+        if ((c == 'A' && (rest.starts_with("AMPM") || rest.starts_with("AM/PM"))) ||
+            (c == 'a' && rest.starts_with("am/pm")))
+            return true;
+    }
+    return false;
+}
+
+// Writes the record by a picture; false when the picture is invalid.
+bool writeByPicture(Output& out, std::string_view picture, const DATETIMEREC& r, const W16COUNTRY& country) {
+    const bool twelveHours = holdsMarker(picture);
+    return scanDatePicture(picture, [&](DateElement element, std::string_view literal) {
         switch (element) {
             case DateElement::literal: out.put(literal); break;
             case DateElement::year4: out.putNumber(r.year, 4); break;
@@ -68,14 +97,14 @@ void writeByPicture(Output& out, std::string_view picture, const DATETIMEREC& r,
                 for (char c : markerText(r, country)) out.put(lowerAscii(c));
                 break;
         }
-        return !out.failed();
+        return true;
     });
 }
 
 void writeCountryDate(Output& out, const DATETIMEREC& r, const W16COUNTRY& country) {
-    std::string_view picture = fieldText(country.sShortDate);
-    if (scanDatePicture(picture, [](DateElement, std::string_view) { return true; })) {
-        writeByPicture(out, picture, r, country);
+    Output byPicture = out;
+    if (writeByPicture(byPicture, fieldText(country.sShortDate), r, country)) {
+        out = byPicture;
         return;
     }
     // A short date picture that cannot be read: the numbers in the country's order.
@@ -117,10 +146,6 @@ void writeCountryTime(Output& out, const DATETIMEREC& r, const W16COUNTRY& count
     }
 }
 
-bool isValidPicture(std::string_view picture) {
-    return scanDatePicture(picture, [](DateElement, std::string_view) { return true; });
-}
-
 template <size_t N>
 size_t widestOf(const char (*texts)[N], int count) {
     size_t widest = 0;
@@ -139,8 +164,7 @@ bool formatDateTime(FormatContext& context) {
     }
     CountryInUse country(context);
     if (context.useCountry == 0 && context.datePicture != nullptr && context.datePicture[0] != 0) {
-        if (isValidPicture(context.datePicture)) writeByPicture(out, context.datePicture, r, *country);
-        else out.fail();
+        if (!writeByPicture(out, context.datePicture, r, *country)) out.fail();
         return out.finish();
     }
     if (context.kind != kindTime) writeCountryDate(out, r, *country);
@@ -150,7 +174,10 @@ bool formatDateTime(FormatContext& context) {
     return out.finish();
 }
 
-bool isValidDatePicture(const char* picture) { return picture != nullptr && isValidPicture(picture); }
+bool isValidDatePicture(const char* picture) {
+    bool twelveHours;
+    return picture != nullptr && readPicture(picture, twelveHours);
+}
 
 int widestDateText(const FormatContext& context, int previous) {
     if (context.datePicture == nullptr) return previous;

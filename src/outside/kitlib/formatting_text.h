@@ -53,24 +53,37 @@ inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
 // writer failed; finish() then leaves the empty text.
 class Output {
 public:
-    Output(char* buffer, int32_t size) : buffer_(buffer), size_(buffer != nullptr && size > 0 ? size_t(size) : 0) {}
+    Output(char* buffer, int32_t size)
+        : buffer_(buffer), size_(buffer != nullptr && size > 0 ? size_t(size) : 0), room_(size_) {}
 
     void put(char c) {
-        if (failed_) return;
-        if (length_ + 1 < size_) buffer_[length_++] = c;
-        else failed_ = true;
+        if (length_ + 1 < room_) buffer_[length_++] = c;
+        else fail();
     }
     void put(std::string_view text) {
-        if (failed_ || text.empty()) return;
-        if (length_ + text.size() < size_) {
+        if (length_ + text.size() >= room_) {
+            if (!text.empty()) fail();
+            return;
+        }
+        // Most pieces are a few bytes long: names, separators, digits.
+        if (text.size() <= 8) {
+            for (char c : text) buffer_[length_++] = c;
+        } else {
             std::memcpy(buffer_ + length_, text.data(), text.size());
             length_ += text.size();
-        } else {
-            failed_ = true;
         }
     }
     // value in decimal, at least `width` digits.
     void putNumber(int32_t value, int width) {
+        if (value >= 0 && value < 10000 && width <= 4) {
+            // The fields of dates and times.
+            const char small[4] = {char('0' + value / 1000), char('0' + value / 100 % 10), char('0' + value / 10 % 10),
+                                   char('0' + value % 10)};
+            int n = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+            if (n < width) n = width;
+            put(std::string_view(small + 4 - n, size_t(n)));
+            return;
+        }
         char digits[12];
         int n = 0;
         uint32_t v = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
@@ -82,7 +95,11 @@ public:
         if (value < 0) put('-');
         while (n > 0) put(digits[--n]);
     }
-    void fail() { failed_ = true; }
+    // After a failure nothing more is written.
+    void fail() {
+        failed_ = true;
+        room_ = 0;
+    }
     bool failed() const { return failed_; }
     size_t length() const { return length_; }
 
@@ -97,6 +114,7 @@ public:
 private:
     char* buffer_;
     size_t size_;
+    size_t room_;  // size_, or 0 once the text failed
     size_t length_ = 0;
     bool failed_ = false;
 };

@@ -1,16 +1,7 @@
-// pictures.cpp - reading number pictures into sections, and the AM/PM test of date pictures.
+// pictures.cpp - reading number pictures into sections.
 #include "pictures.h"
 
 namespace kit {
-
-bool hasMarker(std::string_view picture) {
-    bool found = false;
-    scanDatePicture(picture, [&](DateElement element, std::string_view) {
-        if (element == DateElement::marker || element == DateElement::markerLower) found = true;
-        return !found;
-    });
-    return found;
-}
 
 namespace {
 

@@ -27,10 +27,6 @@ enum class DateElement : uint8_t {
 template <class Visit>
 bool scanDatePicture(std::string_view picture, Visit&& visit);
 
-// Whether a picture holds an AM/PM marker (hh and h then count 1-12). The picture must
-// be valid.
-bool hasMarker(std::string_view picture);
-
 // One section of a number picture.
 struct NumberSection {
     std::string_view text;
@@ -110,7 +106,8 @@ bool scanDatePicture(std::string_view picture, Visit&& visit) {
             continue;
         }
         std::string_view rest = picture.substr(i);
-        if (rest.starts_with("AMPM") || rest.starts_with("AM/PM") || rest.starts_with("am/pm")) {
+        if ((c == 'A' || c == 'a') &&
+            (rest.starts_with("AMPM") || rest.starts_with("AM/PM") || rest.starts_with("am/pm"))) {
             bool lower = c == 'a';
             if (!visit(lower ? DateElement::markerLower : DateElement::marker, std::string_view{})) return false;
             i += rest[2] == '/' ? 5 : 4;

@@ -1,0 +1,62 @@
+// Numbers and texts: StrToNumber never fails, NumberToStr ignores the country, the
+// country and currency formats, and pictures (an invalid one gives the empty text).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "builtin_call.h"
+
+using namespace test;
+
+namespace {
+
+// Conventions that differ from NumberToStr's fixed ones: grouping by ".", decimal ",".
+class NumberTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        W16GETCOUNTRY(&saved);
+        W16COUNTRY country = saved;
+        std::strcpy(country.sDecimal, ",");
+        std::strcpy(country.sThousand, ".");
+        country.iDigits = 2;
+        country.iLzero = 1;
+        std::strcpy(country.sCurrency, "EUR");
+        country.iCurrency = 3;
+        country.iCurrDigits = 2;
+        country.iNegCurr = 5;  // "-1 $"
+        W16SETCOUNTRY(&country);
+    }
+    void TearDown() override { W16SETCOUNTRY(&saved); }
+    W16COUNTRY saved{};
+};
+
+TEST_F(NumberTexts, StrToNumberGivesZeroForNonNumbers) {
+    EXPECT_EQ(callNumber(FUNSTRTONUMBER, {Str{"1.234,5"}}), "1234.5");
+    EXPECT_EQ(callNumber(FUNSTRTONUMBER, {Str{" -12 "}}), "-12");
+    EXPECT_EQ(callNumber(FUNSTRTONUMBER, {Str{""}}), "0");
+    EXPECT_EQ(callNumber(FUNSTRTONUMBER, {Str{"letters"}}), "0");
+    EXPECT_EQ(callNumber(FUNSTRTONUMBER, {Empty{}}), "0");
+}
+
+TEST_F(NumberTexts, NumberToStrIgnoresTheCountry) {
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{"1234.5"}, Num{"2"}}), "1234.50");
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{"-1234.567"}, Num{"1"}}), "-1234.6");
+    std::string none = callString(FUNNUMBERTOSTR, {Num{"1234.5"}, Num{nullptr}});
+    EXPECT_TRUE(none == "1235" || none == "1235.") << none;
+}
+
+TEST_F(NumberTexts, CountryAndCurrencyFormats) {
+    EXPECT_EQ(callString(FUNNUMBERCOUNTRYFMT, {Num{"1234.5"}}), "1.234,50");
+    EXPECT_EQ(callString(FUNNUMBERTOCURRENCY, {Num{"1234.5"}}), "1.234,50 EUR");
+    EXPECT_EQ(callString(FUNNUMBERTOCURRENCY, {Num{"-2"}}), "-2,00 EUR");
+}
+
+TEST_F(NumberTexts, Pictures) {
+    EXPECT_EQ(callString(FUNNUMBERTOSTRPICTURE, {Num{"1234.5"}, Str{"#,##0.00"}}), "1.234,50");
+    EXPECT_EQ(callString(FUNNUMBERTOSTRPICTURE, {Num{"-3"}, Str{"0;(0)"}}), "(3)");
+    EXPECT_EQ(callString(FUNNUMBERTOSTRPICTURE, {Num{"5"}, Str{"abc"}}), "");
+    EXPECT_EQ(callString(FUNNUMBERTOSTRPICTURE, {Num{"5"}, Str{""}}), "");
+    EXPECT_EQ(callString(FUNNUMBERTOSTRPICTURE, {Num{"5"}, Empty{}}), "");
+}
+
+}  // namespace
