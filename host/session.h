@@ -56,7 +56,6 @@ public:
     Session& operator=(const Session&) = delete;
 
     EC ec() const { return ec_; }
-    const DataTable* table() const { return table_; }
 
     // The built-ins, the aggregates and the constants; throws std::runtime_error when the
     // container refuses them.
