@@ -227,7 +227,8 @@ int run(const RunSettings& settings) {
         std::vector<std::size_t> failures(formulas.size(), 0), firstFailure(formulas.size(), 0);
         std::vector<std::string> cells(plan.entries.size());
         {
-            Progress progress("zef run", rows, "rows", start);
+            // A table on the terminal shows its own progress; a bar would break its lines.
+            Progress progress("zef run", aligned ? 0 : rows, "rows", start);
             for (std::size_t row = 0; row < rows; ++row) {
                 session.setRow(row);
                 for (std::size_t i = 0; i < plan.entries.size(); ++i) {
