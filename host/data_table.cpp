@@ -115,7 +115,16 @@ DataTable DataTable::load(const std::string& path, std::chrono::steady_clock::ti
                                     " (the column " + quoted(column.header) + " is declared " +
                                     typeName(static_cast<int16_t>(column.type)) + ")");
             } else {
-                if (couldBeNumber[i] && !numberFromText(field, scratch)) couldBeNumber[i] = 0;
+                // While a column may still be a Number column its values are kept, so that
+                // the commonest inferred type needs no second conversion.
+                if (couldBeNumber[i]) {
+                    if (numberFromText(field, scratch)) {
+                        column.values.push_back(scratch);
+                    } else {
+                        couldBeNumber[i] = 0;
+                        std::vector<Value13>().swap(column.values);
+                    }
+                }
                 if (couldBeDate[i] && !dateFromText(field, scratch)) couldBeDate[i] = 0;
             }
         }
@@ -129,14 +138,15 @@ DataTable DataTable::load(const std::string& path, std::chrono::steady_clock::ti
         bool anyValue = false;
         for (std::size_t row = 0; row < table.rows && !anyValue; ++row)
             anyValue = !trimBlanks(column.cell(row)).empty();
-        if (anyValue && couldBeNumber[i]) column.type = ColumnType::Number;
-        else if (anyValue && couldBeDate[i]) column.type = ColumnType::DateTime;
-        else continue;
-        column.values.resize(table.rows);
-        for (std::size_t row = 0; row < table.rows; ++row) {
-            if (column.type == ColumnType::Number) numberFromText(column.cell(row), column.values[row]);
-            else dateFromText(column.cell(row), column.values[row]);
+        if (anyValue && couldBeNumber[i]) {
+            column.type = ColumnType::Number;
+            continue;
         }
+        std::vector<Value13>().swap(column.values);
+        if (!anyValue || !couldBeDate[i]) continue;
+        column.type = ColumnType::DateTime;
+        column.values.resize(table.rows);
+        for (std::size_t row = 0; row < table.rows; ++row) dateFromText(column.cell(row), column.values[row]);
     }
     return table;
 }
