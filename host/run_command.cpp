@@ -51,10 +51,7 @@ struct RunSettings {
 };
 
 std::string describe(const PlannedFormula& planned) {
-    const Formula& f = planned.formula;
-    if (f.category == Category::Range) return std::string("range of ") + typeName(f.type);
-    if (f.category == Category::Set) return std::string("set of ") + typeName(f.type);
-    return typeName(f.type);
+    return describeType(planned.formula.category, planned.formula.type);
 }
 
 // Classifies every formula: ranges and sets are kept but not evaluated; a formula that

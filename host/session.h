@@ -35,6 +35,9 @@ struct Formula {
     Category category = Category::Formula;
 };
 
+// "Number", "range of DateTime", "set of String", ...
+std::string describeType(Category category, int16_t type);
+
 struct ParseOutcome {
     HEXP hexp = 0;
     ZEFERROR error{};
