@@ -118,12 +118,6 @@ bool Aggregates::registerIn(EC ec) {
     return true;
 }
 
-bool Aggregates::isAggregate(const char* functionName) {
-    for (const AggregateDefinition& definition : definitions)
-        if (std::strcmp(definition.name, functionName) == 0) return true;
-    return false;
-}
-
 Quantifier Aggregates::quantifierOf(EC ec, HEXP hexp, const std::string& function, const std::string& argument) {
     auto found = calls_.find(hexp);
     if (found == calls_.end()) {

@@ -47,7 +47,6 @@ public:
 
     // Registers the five functions in the container; false when the container refuses one.
     static bool registerIn(EC ec);
-    static bool isAggregate(const char* functionName);
 
     // The entry's work: writes the value of the call into result; false when it cannot.
     bool call(EC ec, HEXP hexp, int16_t capacity, void* result, const char* functionName, void** args);

@@ -22,10 +22,10 @@ int checkCommand(const std::string& formulaText, const std::string& data) {
             std::fputs(formatFormulaError(spec.text, outcome.error).c_str(), stdout);
             return 1;
         }
-        const char* category = ZEFISEXPRANGE(session.ec(), outcome.hexp, 1)   ? "set of "
-                               : ZEFISEXPRANGE(session.ec(), outcome.hexp, 2) ? "range of "
-                                                                               : "";
-        std::printf("%s%s\n", category, typeName(outcome.type));
+        const Category category = ZEFISEXPRANGE(session.ec(), outcome.hexp, 1)   ? Category::Set
+                                  : ZEFISEXPRANGE(session.ec(), outcome.hexp, 2) ? Category::Range
+                                                                                  : Category::Formula;
+        std::printf("%s\n", describeType(category, outcome.type).c_str());
         return 0;
     } catch (const InputError& error) {
         std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());

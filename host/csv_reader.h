@@ -47,7 +47,6 @@ public:
     std::size_t recordLine() const { return recordLine_; }
     // The position in the text, for progress reports.
     std::size_t offset() const { return pos_; }
-    const std::string& fileName() const { return fileName_; }
 
     [[noreturn]] void fail(std::size_t line, std::size_t column, const std::string& what) const;
 

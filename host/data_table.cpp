@@ -3,9 +3,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
-#include <sstream>
 
 #include "csv_reader.h"
 #include "progress.h"
@@ -13,12 +14,30 @@
 namespace zefhost {
 
 std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path, 0, 0, std::string("cannot open the file: ") + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw InputError(path, 0, 0, "cannot read the file");
-    return std::move(content).str();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw InputError(path, 0, 0, std::string("cannot open the file: ") + std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd);
+        throw InputError(path, 0, 0, "this is a folder, not a file");
+    }
+    // A regular file is read at its size in one go; a pipe or terminal until it ends.
+    std::string content;
+    content.reserve(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            close(fd);
+            throw InputError(path, 0, 0, std::string("cannot read the file: ") + std::strerror(error));
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return content;
 }
 
 namespace {
@@ -96,7 +115,16 @@ DataTable DataTable::load(const std::string& path, std::chrono::steady_clock::ti
                                     " (the column " + quoted(column.header) + " is declared " +
                                     typeName(static_cast<int16_t>(column.type)) + ")");
             } else {
-                if (couldBeNumber[i] && !numberFromText(field, scratch)) couldBeNumber[i] = 0;
+                // While a column may still be a Number column its values are kept, so that
+                // the commonest inferred type needs no second conversion.
+                if (couldBeNumber[i]) {
+                    if (numberFromText(field, scratch)) {
+                        column.values.push_back(scratch);
+                    } else {
+                        couldBeNumber[i] = 0;
+                        std::vector<Value13>().swap(column.values);
+                    }
+                }
                 if (couldBeDate[i] && !dateFromText(field, scratch)) couldBeDate[i] = 0;
             }
         }
@@ -110,14 +138,15 @@ DataTable DataTable::load(const std::string& path, std::chrono::steady_clock::ti
         bool anyValue = false;
         for (std::size_t row = 0; row < table.rows && !anyValue; ++row)
             anyValue = !trimBlanks(column.cell(row)).empty();
-        if (anyValue && couldBeNumber[i]) column.type = ColumnType::Number;
-        else if (anyValue && couldBeDate[i]) column.type = ColumnType::DateTime;
-        else continue;
-        column.values.resize(table.rows);
-        for (std::size_t row = 0; row < table.rows; ++row) {
-            if (column.type == ColumnType::Number) numberFromText(column.cell(row), column.values[row]);
-            else dateFromText(column.cell(row), column.values[row]);
+        if (anyValue && couldBeNumber[i]) {
+            column.type = ColumnType::Number;
+            continue;
         }
+        std::vector<Value13>().swap(column.values);
+        if (!anyValue || !couldBeDate[i]) continue;
+        column.type = ColumnType::DateTime;
+        column.values.resize(table.rows);
+        for (std::size_t row = 0; row < table.rows; ++row) dateFromText(column.cell(row), column.values[row]);
     }
     return table;
 }

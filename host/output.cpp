@@ -49,6 +49,18 @@ void AtomicFile::commit() {
     }
 }
 
+std::string groupDigits(std::size_t count) {
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+namespace {
+
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
@@ -60,15 +72,7 @@ std::string csvField(const std::string& text) {
     return quoted;
 }
 
-std::string groupDigits(std::size_t count) {
-    const std::string digits = std::to_string(count);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
-}
+}  // namespace
 
 CsvWriter::CsvWriter(std::FILE* out, const std::vector<OutputColumn>& columns) : out_(out) {
     std::vector<std::string> titles;

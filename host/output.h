@@ -71,7 +71,6 @@ private:
     bool started_ = false;
 };
 
-std::string csvField(const std::string& text);
 // Groups the digits of a count: 1000000 → "1,000,000".
 std::string groupDigits(std::size_t count);
 

@@ -15,7 +15,7 @@ namespace zefhost {
 class Progress {
 public:
     using Clock = std::chrono::steady_clock;
-    // unit names what is counted ("rows", "bytes").
+    // unit names what is counted ("rows", "bytes"); a total of 0 shows nothing.
     Progress(std::string label, std::size_t total, std::string unit, Clock::time_point start);
     ~Progress();
     Progress(const Progress&) = delete;

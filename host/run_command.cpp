@@ -51,10 +51,7 @@ struct RunSettings {
 };
 
 std::string describe(const PlannedFormula& planned) {
-    const Formula& f = planned.formula;
-    if (f.category == Category::Range) return std::string("range of ") + typeName(f.type);
-    if (f.category == Category::Set) return std::string("set of ") + typeName(f.type);
-    return typeName(f.type);
+    return describeType(planned.formula.category, planned.formula.type);
 }
 
 // Classifies every formula: ranges and sets are kept but not evaluated; a formula that
@@ -227,7 +224,8 @@ int run(const RunSettings& settings) {
         std::vector<std::size_t> failures(formulas.size(), 0), firstFailure(formulas.size(), 0);
         std::vector<std::string> cells(plan.entries.size());
         {
-            Progress progress("zef run", rows, "rows", start);
+            // A table on the terminal shows its own progress; a bar would break its lines.
+            Progress progress("zef run", aligned ? 0 : rows, "rows", start);
             for (std::size_t row = 0; row < rows; ++row) {
                 session.setRow(row);
                 for (std::size_t i = 0; i < plan.entries.size(); ++i) {

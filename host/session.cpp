@@ -21,6 +21,11 @@ std::vector<Session*>& sessions() {
 
 }  // namespace
 
+std::string describeType(Category category, int16_t type) {
+    const char* prefix = category == Category::Range ? "range of " : category == Category::Set ? "set of " : "";
+    return prefix + std::string(typeName(type));
+}
+
 Session::Session(DataTable* table) : table_(table), aggregates_(table) {
     ec_ = ZEFCREATEEC(0, &Session::resolve, nullptr, containerFlags);
     if (!ec_) throw std::runtime_error("the formula engine cannot create a container");

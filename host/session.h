@@ -35,6 +35,9 @@ struct Formula {
     Category category = Category::Formula;
 };
 
+// "Number", "range of DateTime", "set of String", ...
+std::string describeType(Category category, int16_t type);
+
 struct ParseOutcome {
     HEXP hexp = 0;
     ZEFERROR error{};
@@ -56,7 +59,6 @@ public:
     Session& operator=(const Session&) = delete;
 
     EC ec() const { return ec_; }
-    const DataTable* table() const { return table_; }
 
     // The built-ins, the aggregates and the constants; throws std::runtime_error when the
     // container refuses them.

@@ -41,13 +41,10 @@ int showCommand(const std::string& path) {
         const std::vector<Formula> formulas = session.formulas();
         std::printf("\nFormulas (%zu)\n", formulas.size());
         for (const Formula& formula : formulas) {
-            const char* category = formula.category == Category::Range ? "range of "
-                                   : formula.category == Category::Set ? "set of "
-                                                                       : "";
             std::printf("  %s\n", formula.name.c_str());
             std::printf("    text:      %s\n", formula.text.c_str());
             std::printf("    extended:  %s\n", session.extendedText(formula.hexp).c_str());
-            std::printf("    type:      %s%s\n", category, typeName(formula.type));
+            std::printf("    type:      %s\n", describeType(formula.category, formula.type).c_str());
         }
         if (!loaded) {
             std::fprintf(stderr, "zef: %s: the container did not load completely (%zu of %zu formulas)\n", path.c_str(),

@@ -61,8 +61,7 @@ int daysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-}  // namespace
-
+// Plain decimal notation → the form KITNUMFROMTEXT reads; false when text is not a Number.
 bool normaliseNumberText(std::string_view text, std::string& normalised) {
     text = trimBlanks(text);
     normalised.clear();
@@ -101,6 +100,7 @@ bool normaliseNumberText(std::string_view text, std::string& normalised) {
     return pos == text.size();
 }
 
+// ISO-like date and time → the broken-down record; false when text is not a valid date.
 bool parseDateText(std::string_view text, DATETIMEREC& record) {
     text = trimBlanks(text);
     std::size_t pos = 0;
@@ -136,6 +136,8 @@ bool parseDateText(std::string_view text, DATETIMEREC& record) {
                          fraction};
     return true;
 }
+
+}  // namespace
 
 bool numberFromText(std::string_view text, Value13& value) {
     value.fill(0);

@@ -34,11 +34,6 @@ std::optional<ColumnType> typeFromName(std::string_view name);  // ignores lette
 std::string_view trimBlanks(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
-// Plain decimal notation → the form KITNUMFROMTEXT reads; false when text is not a Number.
-bool normaliseNumberText(std::string_view text, std::string& normalised);
-// ISO-like date and time → the broken-down record; false when text is not a valid date.
-bool parseDateText(std::string_view text, DATETIMEREC& record);
-
 // Both give false for text that is not a value of the type; the empty text (after
 // trimming blanks) gives the null value.
 bool numberFromText(std::string_view text, Value13& value);

@@ -55,6 +55,13 @@ TEST_F(ZefTest, RunComputesFormulasOverEachColumnType) {
               "A3,2024-03-01,Birch,5,10,10,2024-03-02,BIRCH!,2024\n");
 }
 
+TEST_F(ZefTest, ReadsCrlfLinesQuotedLineBreaksAndAByteOrderMark) {
+    zef.write("windows.csv", "\xEF\xBB\xBFName,Note,Qty\r\nx,\"two\r\nlines\",1\r\n\r\ny,\"say \"\"hi\"\"\",2\r\n");
+    const ZefResult result = run({"run", "windows.csv", "-f", "L = StrLength(Note)"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Name,Note,Qty,L\nx,\"two\r\nlines\",1,10\ny,\"say \"\"hi\"\"\",2,8\n");
+}
+
 TEST_F(ZefTest, ExplainTellsDeclaredAndInferredTypes) {
     const ZefResult result = run({"run", "orders.csv", "--explain", "-f", "Total = SUM(Qty)"});
     ASSERT_EQ(result.status, 0) << result.err;
