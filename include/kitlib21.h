@@ -1,4 +1,4 @@
-/* kitlib21.h - the tools library: decimal Numbers for hosts.
+/* kitlib21.h - the tools library: decimal Numbers and the formatting context for hosts.
  *
  * A Number is 13 bytes (uint8_t[13]): byte 0 the length of the encoding in bytes 1 to 12,
  * 0 for the null Number. The encoding holds 22 significant decimal digits and magnitudes

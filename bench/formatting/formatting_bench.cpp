@@ -106,9 +106,10 @@ void kitParse(benchmark::State& state, size_t c) {
     }
 }
 
-// The use-country flag 1: the system's settings are read at every call.
-void kitParseSystem(benchmark::State& state, size_t c) {
-    W16SETCOUNTRY(&country);
+// The use-country flag 1: the system's settings are read at every call, as the host set
+// them (W16SETCOUNTRY) or, with fromLocale, from the POSIX locale.
+void kitParseSystem(benchmark::State& state, size_t c, bool fromLocale) {
+    W16SETCOUNTRY(fromLocale ? nullptr : &country);
     kit::FormatContext context;
     kit::initContext(context);
     context.kind = cases[c].kind;
@@ -197,7 +198,8 @@ void registerAll() {
         benchmark::RegisterBenchmark(("libc/parse/" + name).c_str(), libcParse, c);
         benchmark::RegisterBenchmark(("kit/format/" + name).c_str(), kitFormat, c);
         benchmark::RegisterBenchmark(("libc/format/" + name).c_str(), libcFormat, c);
-        benchmark::RegisterBenchmark(("kit-system/parse/" + name).c_str(), kitParseSystem, c);
+        benchmark::RegisterBenchmark(("kit-system/parse/" + name).c_str(), kitParseSystem, c, false);
+        benchmark::RegisterBenchmark(("kit-locale/parse/" + name).c_str(), kitParseSystem, c, true);
     }
 }
 

@@ -231,9 +231,8 @@ Value binaryOperator(const EvaluationContext& ctx, const ExprNode& node) {
 
 }  // namespace
 
-EvaluationContext evaluationContext(EC ec, ExpressionContainer& c, HEXP hexp, const ExpressionRecord& record,
-                                    const ExprNode& root) {
-    auto* heapBase = reinterpret_cast<uint8_t*>(const_cast<ExprNode*>(&root)) - record.root;
+EvaluationContext evaluationContext(EC ec, ExpressionContainer& c, HEXP hexp, const ExpressionRecord& record) {
+    auto* heapBase = reinterpret_cast<uint8_t*>(&c) - ec;
     auto* itemBase = reinterpret_cast<uint8_t*>(const_cast<ExpressionRecord*>(&record)) - hexp;
     return EvaluationContext{ec, c, hexp, heapBase, itemBase};
 }

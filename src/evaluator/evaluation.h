@@ -5,10 +5,10 @@
 
 namespace zef {
 
-// A context for evaluating an expression of a container, from the addresses of its
-// record (a fixed block of the item store) and of its root node (in the library heap).
-EvaluationContext evaluationContext(EC ec, ExpressionContainer& c, HEXP hexp, const ExpressionRecord& record,
-                                    const ExprNode& root);
+// A context for evaluating an expression of a container, from the addresses of the
+// container record (a fixed block of the library heap, where the nodes are too) and of the
+// expression record (a fixed block of the item store).
+EvaluationContext evaluationContext(EC ec, ExpressionContainer& c, HEXP hexp, const ExpressionRecord& record);
 
 // Evaluates a node depth first; no value when anything beneath fails. Nothing is kept
 // between calls, and procedures called from the walk may start evaluations of their own.

@@ -15,13 +15,13 @@ namespace {
 // The value of an expression whose root type is Number, DateTime or String, in the shape
 // that type needs; no value otherwise.
 Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType) {
-    ExpressionContainer* c = containerOf(ec);
     ExpressionRecord* e = hexp == 0 ? nullptr : expressionRecord(ec, hexp);
-    const ExprNode* root = e == nullptr ? nullptr : nodeAt(e->root);
-    if (c == nullptr || root == nullptr) return Value();
-    *rootType = root->dataType;
+    if (e == nullptr || e->root == 0) return Value();
+    ExpressionContainer* c = containerOf(ec);
+    EvaluationContext ctx = evaluationContext(ec, *c, hexp, *e);
+    *rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + e->root)->dataType;
     if (*rootType != kNumber && *rootType != kDateTime && *rootType != kString) return Value();
-    Value v = evaluateNode(evaluationContext(ec, *c, hexp, *e, *root), e->root);
+    Value v = evaluateNode(ctx, e->root);
     bool shapeFits = *rootType == kString ? v.isString() : v.isFixed();
     return shapeFits ? std::move(v) : Value();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/library.h"
+#include "entry_points.h"
 #include "error_record.h"
 #include "language/tree.h"
 #include "outside/kitlib/kitlib.h"
@@ -98,19 +99,12 @@ bool isInList(EC ec, HEXP hexp) { return hexp != 0 && ZEFGETEXPRESSIONORDINAL(ec
 
 }  // namespace
 
-}  // namespace zef
-
-using namespace zef;
-
-extern "C" {
-
-HEXP ZEFPARSESTRING(EC ec, const char* text, const char* name, ZEFERROR* error, int16_t* dataType) {
-    ExpressionContainer* c = containerOf(ec);
-    if (c == nullptr || text == nullptr) return 0;
-    HEXP hexp = parseDriver(ec, *c, text, name, error, dataType);
+HEXP parseString(EC ec, ExpressionContainer& c, const char* text, const char* name, ZEFERROR* error,
+                 int16_t* dataType) {
+    HEXP hexp = parseDriver(ec, c, text, name, error, dataType);
     if (hexp == 0) return 0;
-    if (!appendExpression(*c, hexp)) {
-        releaseExpression(*c, hexp);
+    if (!appendExpression(c, hexp)) {
+        releaseExpression(c, hexp);
         setError(kErrMemory, 0, 0);
         copyErrorTo(error);
         return 0;
@@ -118,35 +112,32 @@ HEXP ZEFPARSESTRING(EC ec, const char* text, const char* name, ZEFERROR* error, 
     return hexp;
 }
 
-HEXP ZEFPARSEFORMULA(EC ec, HEXP replace, const char* text, const char* name, ZEFERROR* error, int16_t* dataType) {
-    ExpressionContainer* c = containerOf(ec);
-    if (c == nullptr || text == nullptr) return 0;
+HEXP parseFormula(EC ec, ExpressionContainer& c, HEXP replace, const char* text, const char* name, ZEFERROR* error,
+                  int16_t* dataType) {
     // A handle that is none of this container's expressions replaces nothing.
     if (!isInList(ec, replace)) replace = 0;
-    HEXP hexp = parseDriver(ec, *c, text, name, error, dataType);
+    HEXP hexp = parseDriver(ec, c, text, name, error, dataType);
     if (hexp == 0) return 0;
-    ExpressionRecord& e = recordAt(*c, hexp);
-    std::string newName = textAt(c->textStore, e.name);
-    if (!ZEFISEXPNAMEUNIQUE(ec, replace, newName.c_str())) return refuseFormula(*c, hexp, kErrDupName, text, error);
+    ExpressionRecord& e = recordAt(c, hexp);
+    std::string newName = textAt(c.textStore, e.name);
+    if (!ZEFISEXPNAMEUNIQUE(ec, replace, newName.c_str())) return refuseFormula(c, hexp, kErrDupName, text, error);
     if (replace == 0) {
-        if (appendExpression(*c, hexp)) return hexp;
-        return refuseFormula(*c, hexp, kErrMemory, text, error);
+        if (appendExpression(c, hexp)) return hexp;
+        return refuseFormula(c, hexp, kErrMemory, text, error);
     }
-    ExpressionRecord& old = recordAt(*c, replace);
+    ExpressionRecord& old = recordAt(c, replace);
     if (old.dataType != e.dataType && ZEFISNAMEDFORMULAUSED(ec, newName.c_str())) {
-        return refuseFormula(*c, hexp, kErrExpDataType, text, error);
+        return refuseFormula(c, hexp, kErrExpDataType, text, error);
     }
-    std::string oldName = old.name != 0 ? textAt(c->textStore, old.name) : "";
-    if (c->renameCallback != 0 && oldName != newName) {
-        procOf<ZEFRENAMEPROC>(c->renameCallback)(ec, oldName.c_str(), newName.c_str());
+    std::string oldName = old.name != 0 ? textAt(c.textStore, old.name) : "";
+    if (c.renameCallback != 0 && oldName != newName) {
+        procOf<ZEFRENAMEPROC>(c.renameCallback)(ec, oldName.c_str(), newName.c_str());
     }
-    replaceExpression(*c, replace, hexp);
+    replaceExpression(c, replace, hexp);
     return replace;
 }
 
-int16_t ZEFVALIDNAME(EC ec, const char* name, ZEFERROR* error) {
-    if (ec == 0) ec = library().defaultContainer;
-    if (containerOf(ec) == nullptr || name == nullptr) return 0;
+bool isValidName(EC ec, const char* name, ZEFERROR* error) {
     setError(0, 0, 0);
     resetScanner(name, ec, true);
     bool valid = parse() == 0 && nodeAt(parserState().result)->kind == kNodeItem;
@@ -156,11 +147,10 @@ int16_t ZEFVALIDNAME(EC ec, const char* name, ZEFERROR* error) {
     return valid;
 }
 
-int16_t ZEFINPUTNAMEISKEYWORD(char* out, const char* name) {
-    if (out == nullptr || name == nullptr) return 0;
+bool inputNameIsKeyword(char* out, const char* name) {
     if (*name == 0) {
         *out = 0;
-        return 0;
+        return false;
     }
     // Names of 70 bytes or more cannot be unit words; their first 69 bytes are compared.
     char word[70] = {};
@@ -179,6 +169,35 @@ int16_t ZEFINPUTNAMEISKEYWORD(char* out, const char* name) {
         std::memmove(out, name, nameLength + 1);
     }
     return isUnit;
+}
+
+}  // namespace zef
+
+using namespace zef;
+
+extern "C" {
+
+HEXP ZEFPARSESTRING(EC ec, const char* text, const char* name, ZEFERROR* error, int16_t* dataType) {
+    ExpressionContainer* c = containerOf(ec);
+    if (c == nullptr || text == nullptr) return 0;
+    return parseString(ec, *c, text, name, error, dataType);
+}
+
+HEXP ZEFPARSEFORMULA(EC ec, HEXP replace, const char* text, const char* name, ZEFERROR* error, int16_t* dataType) {
+    ExpressionContainer* c = containerOf(ec);
+    if (c == nullptr || text == nullptr) return 0;
+    return parseFormula(ec, *c, replace, text, name, error, dataType);
+}
+
+int16_t ZEFVALIDNAME(EC ec, const char* name, ZEFERROR* error) {
+    if (ec == 0) ec = library().defaultContainer;
+    if (containerOf(ec) == nullptr || name == nullptr) return 0;
+    return isValidName(ec, name, error);
+}
+
+int16_t ZEFINPUTNAMEISKEYWORD(char* out, const char* name) {
+    if (out == nullptr || name == nullptr) return 0;
+    return inputNameIsKeyword(out, name);
 }
 
 }  // extern "C"

@@ -71,8 +71,9 @@ bool appendExpression(ExpressionContainer& c, HEXP hexp) {
 const char* generateName(EC ec, int category) {
     ExpressionContainer* c = containerOf(ec);
     if (c == nullptr || category < 0 || category > 2) return "";
-    char word[40];
-    std::snprintf(word, sizeof word, "%s", library().words[category]);
+    // Category words of up to 39 characters.
+    char word[40] = {};
+    std::strncpy(word, library().words[category], sizeof word - 1);
     int16_t counter = c->generatedNameCounters[category];
     std::snprintf(generatedName, sizeof generatedName, "%s%d", word, counter);
     while (!ZEFISEXPNAMEUNIQUE(ec, 0, generatedName) && counter < INT16_MAX) {

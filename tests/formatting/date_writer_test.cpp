@@ -105,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Fields, DatePictureFormat, testing::Values(
     PictureCase{"'Year' yyyy", evening, "Year 1995"},
     PictureCase{"hh 'o''clock'", evening, "22 o'clock"},
     PictureCase{"yyyy''MM", evening, "1995'12"},
-    PictureCase{"[yyyy]", evening, "[1995]"}));
+    PictureCase{"[yyyy]", evening, "[1995]"},
+    PictureCase{"AMPM h:mm", evening, "PM 10:30"},
+    PictureCase{"hh 'AMPM'", evening, "22 AMPM"},
+    PictureCase{"hh 'x' AMPM", evening, "10 x PM"},
+    PictureCase{"h:mm AM/PM h", record(2000, 1, 1, 13, 5), "1:05 PM 1"}));
 
 TEST(DateFormat, ContextCountryNamesAndFailures) {
     EXPECT_EQ(byPicture("d. MMMM yyyy (ddd)", record(1995, 3, 3), countries::germany()), "3. M\xc3\xa4rz 1995 (Fr)");

@@ -107,6 +107,17 @@ TEST_F(EntryPoints, ARenameCallsTheCallbackOnceAfterAllChecks) {
     EXPECT_EQ(ZEFHEXPFROMNAME(ec, "A"), 0);
 }
 
+TEST_F(EntryPoints, AStaleHandleReplacesNothingAndErrorsReachTheLibraryRecord) {
+    HEXP a = formula(0, "n", "A");
+    ASSERT_EQ(ZEFDESTROYEXP(ec, a), 1);
+    HEXP b = formula(a, "m", "B");
+    EXPECT_NE(b, 0);
+    EXPECT_EQ(ZEFGETEXPRESSIONCOUNT(ec), 1);
+    EXPECT_EQ(ZEFPARSEFORMULA(ec, 0, "m + 1", "B", nullptr, nullptr), 0);
+    EXPECT_EQ(zef::errorRecord().code, 126);
+    EXPECT_EQ(zef::errorRecord().length, 5);
+}
+
 TEST_F(EntryPoints, ValidNames) {
     struct { const char* name; uint16_t flags; int16_t valid; } cases[] = {
         {"Total", 0, 1}, {" Total ", 0, 1}, {"a.b.c", 0, 1}, {"Total Sales", 0, 0}, {"1abc", 0, 0},

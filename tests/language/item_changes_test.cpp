@@ -19,7 +19,9 @@ int16_t onDelete(EC ec, HEXP h, const void* item) {
     ZEFGETEXPRESSIONNAME(ec, h, sizeof name, name);
     offered.push_back(name + std::string(":") + static_cast<const ZEFITEMRECORD*>(item)->displayName);
     if (answer == Answer::Refuse) return 0;
-    if (answer == Answer::Destroy) EXPECT_EQ(ZEFDESTROYEXP(ec, h), 1) << name;
+    if (answer == Answer::Destroy) {
+        EXPECT_EQ(ZEFDESTROYEXP(ec, h), 1) << name;
+    }
     return 1;
 }
 

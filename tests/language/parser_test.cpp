@@ -43,7 +43,9 @@ TEST_P(Parsing, AcceptsWithTypeOrRefusesWithPosition) {
         ASSERT_NE(h, 0) << "code " << error.code << " at " << error.start << ":" << error.length;
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(ZEFGETEXPRESSIONDATATYPE(ec, h), c.type);
-        if (*c.tree) EXPECT_EQ(tree(h), c.tree);
+        if (*c.tree) {
+            EXPECT_EQ(tree(h), c.tree);
+        }
         EXPECT_EQ(ZEFDESTROYEXP(ec, h), 1);
     }
     // Nothing of a failed parse or of a destroyed expression stays behind.
@@ -257,9 +259,8 @@ TEST_F(Formulas, AUnitLeftByAFailedParseDoesNotReachTheNext) {
     EXPECT_NE(parse("n + m * 2"), 0);
 }
 
-// Fills the item store to the last byte; the blocks, last allocated last.
-std::vector<uint16_t> fillItemStore(EC ec) {
-    w16::StoreId store = zef::containerOf(ec)->itemStore;
+// Fills a store to the last byte; the blocks, last allocated last.
+std::vector<uint16_t> fill(w16::StoreId store) {
     std::vector<uint16_t> blocks;
     for (uint32_t size = 1024; size >= 1; size /= 2) {
         while (uint16_t h = w16::LocalAlloc(store, w16::LMEM_FIXED, size)) blocks.push_back(h);
@@ -272,7 +273,7 @@ TEST_F(Formulas, AFullItemStoreFailsWithCode121AndLeavesNothingBehind) {
     uint32_t items = itemBytes(), texts = textBytes(), heap = heapBytes();
     w16::StoreId store = zef::containerOf(ec)->itemStore;
     for (size_t freed : {0u, 2u}) {
-        std::vector<uint16_t> blocks = fillItemStore(ec);
+        std::vector<uint16_t> blocks = fill(store);
         for (size_t i = 0; i < freed; ++i) {
             w16::LocalFree(store, blocks.back());
             blocks.pop_back();
@@ -284,6 +285,32 @@ TEST_F(Formulas, AFullItemStoreFailsWithCode121AndLeavesNothingBehind) {
         EXPECT_EQ(textBytes(), texts);
         EXPECT_EQ(heapBytes(), heap);
     }
+}
+
+// Room for more and more nodes: the parse fails at a later node each time, until it passes.
+TEST_F(Formulas, AFullLibraryHeapFailsWithCode121AndLeavesNothingBehind) {
+    uint32_t items = itemBytes(), texts = textBytes(), heap = heapBytes();
+    w16::StoreId store = zef::library().heap;
+    bool passed = false;
+    for (size_t freed = 0; freed < 40 && !passed; freed += 4) {
+        std::vector<uint16_t> blocks = fill(store);
+        for (size_t i = 0; i < freed && !blocks.empty(); ++i) {
+            w16::LocalFree(store, blocks.back());
+            blocks.pop_back();
+        }
+        HEXP h = parse("n + NUM1(m) * 2 - SUMUP(1, 2, 3)");
+        passed = h != 0;
+        if (passed) {
+            EXPECT_EQ(ZEFDESTROYEXP(ec, h), 1);
+        } else {
+            EXPECT_EQ(error.code, 121) << freed;
+        }
+        for (uint16_t b : blocks) w16::LocalFree(store, b);
+        EXPECT_EQ(itemBytes(), items) << freed;
+        EXPECT_EQ(textBytes(), texts) << freed;
+        EXPECT_EQ(heapBytes(), heap) << freed;
+    }
+    EXPECT_TRUE(passed);
 }
 
 TEST(ErrorRoutine, MapsMessagesAndKeepsATokenOverflow) {

@@ -50,9 +50,10 @@ bool readPicture(std::string_view picture, bool& twelveHours) {
     });
 }
 
-// Whether a picture holds an AM/PM marker. Without quotes, a marker's text in a valid
-// picture is always the marker (no field ends in 'A' or 'a'), and an invalid picture is
-// not written anyway; so only pictures with quotes need a reading of their own.
+// Whether a piece of picture that starts outside quotes holds an AM/PM marker. Without
+// quotes, a marker's text in a valid picture is always the marker (no field ends in 'A'
+// or 'a'), and an invalid picture is not written anyway; so only pieces with quotes need
+// a reading of their own.
 bool holdsMarker(std::string_view picture) {
     for (size_t i = 0; i < picture.size(); ++i) {
         char c = picture[i];
@@ -61,20 +62,29 @@ bool holdsMarker(std::string_view picture) {
             readPicture(picture, twelveHours);
             return twelveHours;
         }
+        if (c != 'A' && c != 'a') continue;
         std::string_view rest = picture.substr(i);
-        if ((c == 'A' && (rest.starts_with("AMPM") || rest.starts_with("AM/PM"))) ||
-            (c == 'a' && rest.starts_with("am/pm")))
-            return true;
+        if (rest.starts_with("AMPM") || rest.starts_with("AM/PM") || rest.starts_with("am/pm")) return true;
     }
     return false;
 }
 
-// Writes the record by a picture; false when the picture is invalid.
+// Writes the record by a picture; false when the picture is invalid. Whether hh and h
+// count 1-12 is settled at the first of them, from the markers before it and the rest
+// of the picture after it, so that pictures without them need no second look.
 bool writeByPicture(Output& out, std::string_view picture, const DATETIMEREC& r, const W16COUNTRY& country) {
-    const bool twelveHours = holdsMarker(picture);
-    return scanDatePicture(picture, [&](DateElement element, std::string_view literal) {
+    bool markerSeen = false;
+    int twelveHours = -1;  // not yet known
+    auto clockHour = [&](std::string_view field) {
+        if (twelveHours < 0) {
+            size_t after = size_t(field.data() - picture.data()) + field.size();
+            twelveHours = markerSeen || holdsMarker(picture.substr(after)) ? 1 : 0;
+        }
+        return hourOnClock(r.hour, twelveHours == 1);
+    };
+    return scanDatePicture(picture, [&](DateElement element, std::string_view text) {
         switch (element) {
-            case DateElement::literal: out.put(literal); break;
+            case DateElement::literal: out.put(text); break;
             case DateElement::year4: out.putNumber(r.year, 4); break;
             case DateElement::year2: out.putNumber(r.year % 100, 2); break;
             case DateElement::monthName: out.put(fieldText(country.sMonth[r.month - 1])); break;
@@ -86,14 +96,18 @@ bool writeByPicture(Output& out, std::string_view picture, const DATETIMEREC& r,
             case DateElement::day2: out.putNumber(r.day, 2); break;
             case DateElement::day1: out.putNumber(r.day, 1); break;
             case DateElement::hour24: out.putNumber(r.hour, 2); break;
-            case DateElement::hour2: out.putNumber(hourOnClock(r.hour, twelveHours), 2); break;
-            case DateElement::hour1: out.putNumber(hourOnClock(r.hour, twelveHours), 1); break;
+            case DateElement::hour2: out.putNumber(clockHour(text), 2); break;
+            case DateElement::hour1: out.putNumber(clockHour(text), 1); break;
             case DateElement::minute2: out.putNumber(r.minute, 2); break;
             case DateElement::minute1: out.putNumber(r.minute, 1); break;
             case DateElement::second2: out.putNumber(r.second, 2); break;
             case DateElement::second1: out.putNumber(r.second, 1); break;
-            case DateElement::marker: out.put(markerText(r, country)); break;
+            case DateElement::marker:
+                markerSeen = true;
+                out.put(markerText(r, country));
+                break;
             case DateElement::markerLower:
+                markerSeen = true;
                 for (char c : markerText(r, country)) out.put(lowerAscii(c));
                 break;
         }

@@ -33,9 +33,12 @@ private:
 };
 
 // A text field of a fixed-size array, which a host may have filled without a terminator.
+// The fields are short; a loop of their own beats a call.
 template <size_t N>
 std::string_view fieldText(const char (&field)[N]) {
-    return std::string_view(field, strnlen(field, N));
+    size_t n = 0;
+    while (n < N && field[n] != 0) ++n;
+    return std::string_view(field, n);
 }
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -65,18 +68,29 @@ public:
             if (!text.empty()) fail();
             return;
         }
-        // Most pieces are a few bytes long: names, separators, digits.
-        if (text.size() <= 8) {
-            for (char c : text) buffer_[length_++] = c;
+        // Most pieces are a few bytes long (names, separators, digits): a loop of their
+        // own beats a call. The writes go through a local pointer because a char store
+        // may alias this object's fields.
+        char* dest = buffer_ + length_;
+        const size_t n = text.size();
+        if (n <= 8) {
+            for (size_t i = 0; i < n; ++i) dest[i] = text[i];
         } else {
-            std::memcpy(buffer_ + length_, text.data(), text.size());
-            length_ += text.size();
+            std::memcpy(dest, text.data(), n);
         }
+        length_ += n;
     }
     // value in decimal, at least `width` digits.
     void putNumber(int32_t value, int width) {
+        if (value >= 0 && value < 100 && width <= 2) {
+            // Months, days, hours, minutes and seconds.
+            const char pair[2] = {char('0' + value / 10), char('0' + value % 10)};
+            if (value >= 10 || width == 2) put(std::string_view(pair, 2));
+            else put(pair[1]);
+            return;
+        }
         if (value >= 0 && value < 10000 && width <= 4) {
-            // The fields of dates and times.
+            // Years.
             const char small[4] = {char('0' + value / 1000), char('0' + value / 100 % 10), char('0' + value / 10 % 10),
                                    char('0' + value % 10)};
             int n = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;

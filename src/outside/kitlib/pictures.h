@@ -20,8 +20,9 @@ enum class DateElement : uint8_t {
     markerLower,  // am/pm
 };
 
-// Calls visit(DateElement, std::string_view literalText) for each element of the picture
-// in order (the text is empty for fields) and returns whether the picture is valid. A
+// Calls visit(DateElement, std::string_view text) for each element of the picture in
+// order (the text to write for a literal, the picture's own letters for a field; both
+// views into the picture) and returns whether the picture is valid. A
 // quoted text may arrive in several literal pieces. visit may return false to stop; the
 // result is then false.
 template <class Visit>
@@ -109,8 +110,9 @@ bool scanDatePicture(std::string_view picture, Visit&& visit) {
         if ((c == 'A' || c == 'a') &&
             (rest.starts_with("AMPM") || rest.starts_with("AM/PM") || rest.starts_with("am/pm"))) {
             bool lower = c == 'a';
-            if (!visit(lower ? DateElement::markerLower : DateElement::marker, std::string_view{})) return false;
-            i += rest[2] == '/' ? 5 : 4;
+            size_t length = rest[2] == '/' ? 5 : 4;
+            if (!visit(lower ? DateElement::markerLower : DateElement::marker, rest.substr(0, length))) return false;
+            i += length;
             anyField = true;
             continue;
         }
@@ -118,7 +120,7 @@ bool scanDatePicture(std::string_view picture, Visit&& visit) {
         while (j < picture.size() && picture[j] == c) ++j;
         DateElement field = fieldOf(c, j - i);
         if (field == DateElement::literal) return false;
-        if (!visit(field, std::string_view{})) return false;
+        if (!visit(field, picture.substr(i, j - i))) return false;
         anyField = true;
         i = j;
     }

@@ -1,0 +1,113 @@
+// Formulas written as users write them, parsed and evaluated: operators, literals, date
+// arithmetic with unit words, built-ins and named formulas.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "outside/kitlib/kitlib.h"
+#include "zef21.h"
+
+namespace {
+
+int16_t qty(EC, HEXP, int16_t, void* result, const char*) {
+    kit::fromInteger(static_cast<uint8_t*>(result), 4);
+    return 1;
+}
+int16_t customer(EC, HEXP, int16_t capacity, void* result, const char*) {
+    return FUNSTRVARRESULT(result, capacity, "Acme");
+}
+
+class ParsedFormulas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
+        ASSERT_EQ(FUNDEFINEFUNCTIONS(ec), 1);
+        add("Qty", DT_NUMBER, qty);
+        add("Customer", DT_STRING, customer);
+    }
+    void TearDown() override { ZEFDESTROYEC(ec); }
+    void add(const char* name, int16_t type, ZEFVALUEPROC proc) {
+        ExpressionItem item{};
+        item.kind = ZEF_KIND_DATAITEM;
+        item.dataType = type;
+        item.entry = reinterpret_cast<ZEFPROC>(proc);
+        std::strncpy(item.displayName, name, 64);
+        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, &item), 1);
+    }
+    HEXP parse(const char* text, const char* name = "") {
+        ZEFERROR error{};
+        int16_t type = 0;
+        HEXP h = ZEFPARSEFORMULA(ec, 0, text, name, &error, &type);
+        EXPECT_NE(h, 0) << text << ": error " << error.code << " at " << error.start;
+        return h;
+    }
+    // The value as text: a String as it is, a Number in plain notation.
+    std::string value(const char* text) {
+        HEXP h = parse(text);
+        if (h == 0) return "PARSE";
+        char buffer[256] = {};
+        if (ZEFEVALUATEEXPRESSION(ec, h, sizeof buffer, buffer) == 0) return "FALSE";
+        if (ZEFGETEXPRESSIONDATATYPE(ec, h) == DT_STRING) return buffer;
+        char number[64];
+        kit::toText(reinterpret_cast<uint8_t*>(buffer), number, sizeof number);
+        return number;
+    }
+    EC ec = 0;
+};
+
+TEST_F(ParsedFormulas, ValuesOfFormulas) {
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"1 + 2 * 3", "7"},
+        {"7 / 0", "0"},
+        {"(Qty - 1) * 2.5", "7.5"},
+        {"Qty * (1 - 10 / 100)", "3.6"},
+        {"StrLeft('abcdef', 3) || '-' || StrUpper('x')", "abc-X"},
+        {"'it''s'", "it's"},
+        {"StrLength(Customer)", "4"},
+        {"StrCase(1, 'a,b,c')", "b"},
+        {"DateYear(12/31/1995 + 1)", "1996"},
+        {"DateDay(1/31/2000 + 1 MONTH)", "29"},
+        {"DateDay(1/31/1900 + 1 MONTH)", "28"},
+        {"DateMonth(1/15/2001 - 13 MONTHS)", "12"},
+        {"DateHour(DateConstruct(2001, 1, 1, 23, 30, 0) + 1 HOUR)", "0"},
+        {"DateDay(DateConstruct(2001, 1, 1, 23, 30, 0) + 1 HOUR)", "2"},
+        {"12/31/1995 - 12/1/1995", "30"},
+        {"NumberMod(-7, 3)", "-1"},
+        {"Power(2, 10)", "1024"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(value(c.formula), c.expected) << c.formula;
+}
+
+TEST_F(ParsedFormulas, NamedFormulaInPlace) {
+    parse("Qty * 2", "Double");
+    EXPECT_EQ(value("Double() + 1"), "9");
+}
+
+// Date literals convert at evaluation, by the country settings of that moment: one that
+// no longer converts fails the formula, or leaves a function's argument slot empty.
+TEST_F(ParsedFormulas, DateLiteralThatNoLongerConverts) {
+    W16COUNTRY saved;
+    W16GETCOUNTRY(&saved);
+    W16COUNTRY dayFirst = saved;
+    dayFirst.iDate = 1;
+    W16SETCOUNTRY(&dayFirst);
+    HEXP month = parse("DateMonth(31/12/1995)");
+    HEXP shifted = parse("31/12/1995 + 1");
+    char buffer[16];
+    EXPECT_EQ(ZEFEVALUATEEXPRESSION(ec, month, sizeof buffer, buffer), 1);
+    EXPECT_EQ(kit::toInteger(reinterpret_cast<uint8_t*>(buffer)), 12);
+    EXPECT_EQ(ZEFEVALUATEEXPRESSION(ec, shifted, sizeof buffer, buffer), 1);
+    W16COUNTRY monthFirst = saved;
+    monthFirst.iDate = 0;
+    W16SETCOUNTRY(&monthFirst);
+    EXPECT_EQ(ZEFEVALUATEEXPRESSION(ec, shifted, sizeof buffer, buffer), 0);
+    ASSERT_EQ(ZEFEVALUATEEXPRESSION(ec, month, sizeof buffer, buffer), 1);
+    EXPECT_EQ(buffer[0], 0);  // the null Number
+    W16SETCOUNTRY(&saved);
+}
+
+}  // namespace
