@@ -67,11 +67,15 @@ std::string quoted(const std::string& text) {
 }  // namespace
 
 DataTable DataTable::load(const std::string& path, std::chrono::steady_clock::time_point start) {
-    const std::string content = readWholeFile(path);
-    CsvReader reader(content, path);
-    Progress progress("zef: reading " + path, content.size(), "bytes", start);
+    return parse(readWholeFile(path), path, start);
+}
+
+DataTable DataTable::parse(std::string_view content, const std::string& fileName,
+                           std::chrono::steady_clock::time_point start) {
+    CsvReader reader(content, fileName);
+    Progress progress("zef: reading " + fileName, content.size(), "bytes", start);
     DataTable table;
-    table.fileName = path;
+    table.fileName = fileName;
 
     std::vector<std::string> fields;
     std::vector<std::size_t> starts;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "values.h"
@@ -44,6 +45,9 @@ struct DataTable {
     // A long read shows its progress, counted from start (the start of the command).
     static DataTable load(const std::string& path,
                           std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now());
+    // The same for a file's content; fileName names it in errors.
+    static DataTable parse(std::string_view content, const std::string& fileName,
+                           std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now());
 
     // The column whose data item name or header is name; -1 when there is none.
     int find(const std::string& name) const;

@@ -265,6 +265,12 @@ int run(const RunSettings& settings) {
 
         if (file) file->commit();
         else std::fflush(stdout);
+        if (session.oversizedValues())
+            std::fprintf(stderr,
+                         "zef: texts longer than a String value holds (65,534 characters) reached the formulas "
+                         "as no value %s (the first in row %s)\n",
+                         session.oversizedValues() == 1 ? "once" : (groupDigits(session.oversizedValues()) + " times").c_str(),
+                         groupDigits(session.firstOversizedRow()).c_str());
         for (std::size_t i = 0; i < formulas.size(); ++i)
             if (failures[i])
                 std::fprintf(stderr, "zef: the formula %s has no value in %s of %s rows (the first is row %s)\n",

@@ -193,7 +193,11 @@ int16_t Session::columnValue(EC ec, HEXP, int16_t capacity, void* result, const 
     const int index = session->columnFor(itemName);
     if (index < 0 || session->row_ >= session->table_->rows) return 0;
     const Column& column = session->table_->columns[static_cast<std::size_t>(index)];
-    if (column.type == ColumnType::String) return FUNSTRVARRESULT(result, capacity, column.cell(session->row_));
+    if (column.type == ColumnType::String) {
+        if (FUNSTRVARRESULT(result, capacity, column.cell(session->row_))) return 1;
+        if (session->oversizedValues_++ == 0) session->firstOversizedRow_ = session->row_ + 1;
+        return 0;
+    }
     std::memcpy(result, column.values[session->row_].data(), ZEF_VALUE_SIZE);
     return 1;
 }

@@ -85,6 +85,10 @@ public:
     // How many times a data item's value was asked for: a formula whose evaluation asks for
     // none does not depend on the row.
     std::size_t valueRequests() const { return valueRequests_; }
+    // The String values that did not fit a value block (65,535 bytes): they reached the
+    // formulas as no value. The first row where it happened, from 1.
+    std::size_t oversizedValues() const { return oversizedValues_; }
+    std::size_t firstOversizedRow() const { return firstOversizedRow_; }
 
     static Session* of(EC ec);
     static ZEFPROC resolve(const char* procName);
@@ -101,6 +105,8 @@ private:
     Aggregates aggregates_;
     std::size_t row_ = 0;
     std::size_t valueRequests_ = 0;
+    std::size_t oversizedValues_ = 0;
+    std::size_t firstOversizedRow_ = 0;
     std::map<std::string, int> columnsByItem_;
     const char* cachedName_ = nullptr;  // the last item name asked for, and its column
     int cachedColumn_ = -1;
