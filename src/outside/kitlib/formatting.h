@@ -91,9 +91,10 @@
 //   ;  separates the picture for negative values
 //   any other character is written as it is.
 // The integer digits fill the integer placeholders from the right; the leftmost one also
-// takes the digits that have no placeholder of their own. A fraction '#' is left out when
-// it and every digit after it would be 0, and the decimal character is left out when no
-// digit follows it. A negative value is written by the second section without a sign, or
+// takes the digits that have no placeholder of their own, and a section without integer
+// placeholders writes them before its decimal character. A fraction '#' is left out when
+// it and every digit after it would be 0 and no '0' follows it; the decimal character is
+// left out when no digit follows it. A negative value is written by the second section without a sign, or
 // with '-' before the first section when there is none; a value that rounds to zero is
 // never negative. A number picture is invalid when it is empty, has more than two
 // sections, or a section holds no '0' or '#' or more than one '.'. The grouping and
