@@ -49,6 +49,26 @@ void checkRoundTrip(const DATETIMEREC& record, const W16COUNTRY& country) {
     if (!kit::readDateTime(out, kit::kindDateTime, country.iDate, country, back) || !sameRecord(back, record)) std::abort();
 }
 
+// A Number written with grouping and fixed places reads back as the Number rounded to
+// those places.
+void checkNumberRoundTrip(const uint8_t* number, int places) {
+    char out[200];
+    kit::FormatContext context;
+    kit::initContext(context);
+    context.kind = kit::kindNumber;
+    context.thousands = ',';
+    context.decimal = '.';
+    context.fixedDecimals = 1;
+    context.places = int16_t(places);
+    std::memcpy(context.number, number, sizeof context.number);
+    context.output = out;
+    context.outputSize = sizeof out;
+    if (!kit::formatNumber(context)) return;
+    kit::Number back, rounded;
+    kit::round(rounded, number, places);
+    if (!kit::readNumber(out, ".", ",", back) || kit::compare(back, rounded) != 0) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (kit::readDateTime(text, kind, country.iDate, country, record)) checkRoundTrip(record, country);
     }
     kit::Number number;
-    kit::readNumber(text, kit::fieldText(country.sDecimal), kit::fieldText(country.sThousand), number);
+    if (kit::readNumber(text, kit::fieldText(country.sDecimal), kit::fieldText(country.sThousand), number))
+        checkNumberRoundTrip(number, data[0] % 12 - 2);
 
     // The same bytes as a terminated input and as pictures.
     const std::string terminated(text);

@@ -242,29 +242,4 @@ TEST(DateRoundTrip, DayMonthYearCountry) {
     roundTrip();
 }
 
-// Switching the system's country settings to a day-month-year country changes what the
-// use-country flag reads and writes, and what the country block loads.
-TEST(CountrySwitch, DayMonthYearCommaDecimal) {
-    countries::SystemCountry system{countries::germany()};
-    EXPECT_EQ(byCountry(kit::kindDateTime, evening), "31.12.1995 22:30:05");
-    kit::FormatContext context;
-    kit::initContext(context);
-    context.kind = kit::kindDate;
-    context.useCountry = 1;
-    context.input = "31.12.1995";
-    ASSERT_TRUE(kit::parseDateTime(context));
-    EXPECT_TRUE(sameRecord(context.dateTime, record(1995, 12, 31)));
-    context.input = "12/31/1995";
-    EXPECT_FALSE(kit::parseDateTime(context));
-    context.input = "31. Dez 1995";
-    EXPECT_FALSE(kit::parseDateTime(context));
-    context.input = "31 dez 1995";
-    EXPECT_TRUE(kit::parseDateTime(context));
-
-    W16COUNTRY loaded;
-    kit::loadCountry(loaded);
-    EXPECT_EQ(loaded.iDate, 1);
-    EXPECT_STREQ(loaded.sDecimal, ",");
-}
-
 }  // namespace

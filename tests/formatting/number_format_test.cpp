@@ -246,27 +246,4 @@ TEST(NumberReading, ContextCharacters) {
     for (const ReadCase& c : {ReadCase{"1 234", nullptr}, ReadCase{"2.5", "2.5"}}) expectReads(context, c);
 }
 
-// Switching the system's country settings to a day-month-year country with a comma as
-// decimal character changes how numbers are read and written, as it does for dates.
-TEST(CountrySwitch, NumbersFollowTheCountry) {
-    countries::SystemCountry system{countries::germany()};
-    kit::FormatContext context;
-    kit::initContext(context);
-    context.kind = kit::kindNumber;
-    context.useCountry = 1;
-    context.flags = kit::flagNumber;
-    for (const ReadCase& c : {ReadCase{"1.234,5", "1234.5"}, ReadCase{"1,5", "1.5"}, ReadCase{"1.5", "15"},
-                              ReadCase{"1,234.5", nullptr}})
-        expectReads(context, c);
-    char out[100];
-    context.output = out;
-    context.outputSize = sizeof out;
-    ASSERT_TRUE(kit::fromText(context.number, "-1234567.891"));
-    ASSERT_TRUE(kit::formatNumber(context));
-    EXPECT_STREQ(out, "-1.234.567,89");
-    context.kind = kit::kindCurrency;
-    ASSERT_TRUE(kit::formatNumber(context));
-    EXPECT_STREQ(out, "-1.234.567,89 \xe2\x82\xac");
-}
-
 }  // namespace

@@ -45,9 +45,10 @@
 //   am/pm         the same text in small letters
 // Names and AM/PM texts come from the country block. Text between single quotes is
 // literal; two single quotes stand for one, inside quoted text or outside it. Every
-// character other than a letter is literal. A picture is invalid when it is empty, holds no field, holds a run of
-// letters that is not a field (such as "yyy", "hhh", "HH" or "x"), or opens a quote that
-// it does not close.
+// character other than an ASCII letter is literal. A picture is invalid when it is
+// empty, holds no field, holds a run of letters that is not a field (such as "yyy",
+// "hhh", "HH" or "x"), or opens a quote that it does not close. 39 writes only records
+// that are a valid date and time (years 1-9999, fraction 0-999999 microseconds).
 //
 // The country's conventions (useCountry 1, or useCountry 0 without a datePicture):
 //   kind 2: the short date picture (sShortDate);
@@ -61,18 +62,17 @@
 //   1 a time alone; 2 a date alone (the time fields become 0); 3 a date followed by a
 //   time, or a time alone (the date is then 1 January 1900).
 // A kind 1 read also sets the date to 1 January 1900. Dates:
-//   numbers      "12/31/1995", "31.12.95", "1995-12-31": three numbers joined by one
-//                of - . / \ ; or the country's date separator, the same one twice; the
-//                order of month, day and year is the country's (iDate) or that of
-//                inputPicture, but a first number of three or four digits makes it
-//                year-month-day. ':' always marks a time.
-//   month names  "31-Dec-1995" (a number, a separator, a month, the same separator, a
+//   numbers      "12/31/1995", "31.12.95", "1995-12-31": three numbers joined by date
+//                separators (- . / : \ ; or the country's date separator); the order of
+//                month, day and year is the country's (iDate) or that of inputPicture,
+//                but a first number of three or four digits makes it year-month-day.
+//   month names  "31-Dec-1995" (a number, a separator, a month, a separator, a
 //                number: day-month-year, or year-month-day when the first number has
 //                three or four digits or the order is year-month-day), "Dec 31, 1995" /
 //                "December 31 1995" (month, blanks, day, then a comma with optional
 //                spaces or one or more spaces, year), "31 Dec 1995" / "31 December, 1995".
 //                A month is its full name, its abbreviated name or the first three
-//                letters of its full name, in any case.
+//                letters of its full name, in any case (of the ASCII letters).
 // Years of one or two digits are taken as 1930-2029; years of three or four digits as
 // written (1-9999). Months and days have one or two digits.
 // Times: hour, then up to three parts, each ':', '.' or the country's time separator and
@@ -80,7 +80,8 @@
 // ("10:30", "10.30.45", "10:30:45.25"); then optionally blanks and an AM/PM marker (the
 // country's s1159 or s2359, or AM or PM, in any case), with which the hour is 1-12 (12 AM
 // is midnight). An hour alone needs the marker ("10 PM"). A date and its time are joined
-// by blanks or by one of - . / : \ ; ("1995-12-31-10.30.45").
+// by blanks or by one date separator ("1995-12-31-10.30.45"). Kind 3 tries the date and
+// time first, so "10:30:45" is a time there, while kind 2 reads it as a date (30 October 1945).
 // Impossible values are refused: month 13, 31 April, 29 February of a common year, hour
 // 24 or more, minutes or seconds of 60 or more, hour 0 or 13 with a marker.
 //
@@ -91,9 +92,10 @@
 //   ;  separates the picture for negative values
 //   any other character is written as it is.
 // The integer digits fill the integer placeholders from the right; the leftmost one also
-// takes the digits that have no placeholder of their own. A fraction '#' is left out when
-// it and every digit after it would be 0, and the decimal character is left out when no
-// digit follows it. A negative value is written by the second section without a sign, or
+// takes the digits that have no placeholder of their own, and a section without integer
+// placeholders writes them before its decimal character. A fraction '#' is left out when
+// it and every digit after it would be 0 and no '0' follows it; the decimal character is
+// left out when no digit follows it. A negative value is written by the second section without a sign, or
 // with '-' before the first section when there is none; a value that rounds to zero is
 // never negative. A number picture is invalid when it is empty, has more than two
 // sections, or a section holds no '0' or '#' or more than one '.'. The grouping and

@@ -16,15 +16,15 @@ constexpr int orderYearMonthDay = 2;
 bool isWordByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
 }
+// The separators that join the parts of a date, and a date to its time.
 bool isDateSeparator(char c) {
-    return c == '-' || c == '.' || c == '/' || c == '\\' || c == ';';
+    return c == '-' || c == '.' || c == '/' || c == ':' || c == '\\' || c == ';';
 }
-// The country's own date separator joins numeric dates too, unless it is a character that
-// means something else here.
+// The country's own date separator joins the parts of a date too, unless it is a
+// character that means something else here.
 bool isCountryDateSeparator(char c, const W16COUNTRY& country) {
     std::string_view separator = fieldText(country.sDate);
-    return separator.size() == 1 && c == separator[0] && c != ':' && c != '\0' && !isDigit(c) && !isWordByte(c) &&
-           !isBlank(c);
+    return separator.size() == 1 && c == separator[0] && c != '\0' && !isDigit(c) && !isWordByte(c) && !isBlank(c);
 }
 
 // A position in the text; copies are cheap, so each alternative reads from its own copy
@@ -56,6 +56,12 @@ struct Cursor {
         return size_t(p - start);
     }
 };
+
+bool takeDateSeparator(Cursor& c, const W16COUNTRY& country) {
+    if (c.atEnd() || !(isDateSeparator(c.peek()) || isCountryDateSeparator(c.peek(), country))) return false;
+    ++c.p;
+    return true;
+}
 
 // A run of digits: its value (only runs of up to 9 digits are kept) and its length.
 struct Digits {
@@ -123,9 +129,9 @@ bool readYearAfterComma(Cursor& c, Digits& year) {
     return readDigits(c, year, 4);
 }
 
-bool readNumericDate(Cursor& c, const Digits& first, char separator, int order, Date& date) {
+bool readNumericDate(Cursor& c, const Digits& first, int order, const W16COUNTRY& country, Date& date) {
     Digits second, third;
-    if (!readDigits(c, second, 2) || !c.take(separator) || !readDigits(c, third, 4)) return false;
+    if (!readDigits(c, second, 2) || !takeDateSeparator(c, country) || !readDigits(c, third, 4)) return false;
     if (first.length >= 3 || order == orderYearMonthDay) {
         return third.length <= 2 && setDate(date, yearOf(first), second.value, third);
     }
@@ -145,14 +151,12 @@ bool readDate(Cursor& c, int order, const W16COUNTRY& country, Date& date) {
     }
     Digits first;
     if (!readDigits(c, first, 4)) return false;
-    char separator = c.peek();
-    if (isDateSeparator(separator) || isCountryDateSeparator(separator, country)) {
-        ++c.p;
-        if (isDigit(c.peek())) return readNumericDate(c, first, separator, order, date);
+    if (takeDateSeparator(c, country)) {
+        if (isDigit(c.peek())) return readNumericDate(c, first, order, country, date);
         // "31-Dec-1995", "1995-Dec-31"
         int month = monthOf(readWord(c), country);
         Digits last;
-        if (month == 0 || !c.take(separator) || !readDigits(c, last, 4)) return false;
+        if (month == 0 || !takeDateSeparator(c, country) || !readDigits(c, last, 4)) return false;
         if (first.length >= 3 || order == orderYearMonthDay)
             return last.length <= 2 && setDate(date, yearOf(first), month, last);
         return first.length <= 2 && setDate(date, yearOf(last), month, first);
@@ -230,13 +234,10 @@ void store(DATETIMEREC& record, const Date& date, const Time& time) {
 // The date that a time read alone stands on: serial day 0.
 constexpr Date dayZero{1900, 1, 1};
 
-// A date, then blanks or one date separator (':' too), then a time.
+// A date, then blanks or one date separator, then a time.
 bool readDateAndTime(Cursor& c, int order, const W16COUNTRY& country, Date& date, Time& time) {
     if (!readDate(c, order, country, date)) return false;
-    if (c.skipBlanks() == 0) {
-        if (!isDateSeparator(c.peek()) && c.peek() != ':') return false;
-        ++c.p;
-    }
+    if (c.skipBlanks() == 0 && !takeDateSeparator(c, country)) return false;
     return readTime(c, country, time);
 }
 
