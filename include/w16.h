@@ -71,7 +71,8 @@ typedef struct W16COUNTRY {
 W16API void W16SETCOUNTRY(const W16COUNTRY *);
 /* The system's country settings: those set with W16SETCOUNTRY, otherwise the user's POSIX
  * locale (LC_TIME, LC_NUMERIC, LC_MONETARY, read without changing the process locale); the
- * C and POSIX locales give United States conventions. */
+ * C and POSIX locales give United States conventions. The locale is read once and again
+ * after W16SETCOUNTRY(NULL) or ZEF21's FUNWININICHANGE. */
 W16API void W16GETCOUNTRY(W16COUNTRY *);
 
 #ifdef __cplusplus
