@@ -417,3 +417,48 @@ TEST_F(BadArguments, ServiceExportsNeedNoContainer) {
 }
 
 }  // namespace
+
+// Country texts that the host did not end inside their fields are cut to them: dates and
+// numbers are still written, and nothing is read beyond the settings.
+TEST(BadCountry, UnterminatedTextsAreCutToTheirFields) {
+    W16COUNTRY country;
+    W16GETCOUNTRY(&country);
+    W16COUNTRY filled = country;
+    auto fill = [](auto& field) { std::memset(field, '.', sizeof field); };
+    fill(filled.sDate);
+    fill(filled.sTime);
+    fill(filled.sShortDate);
+    fill(filled.sLongDate);
+    fill(filled.s1159);
+    fill(filled.s2359);
+    fill(filled.sDecimal);
+    fill(filled.sThousand);
+    fill(filled.sCurrency);
+    for (auto& name : filled.sMonth) fill(name);
+    for (auto& name : filled.sMonthShort) fill(name);
+    for (auto& name : filled.sDay) fill(name);
+    for (auto& name : filled.sDayShort) fill(name);
+    W16SETCOUNTRY(&filled);
+    FUNWININICHANGE();
+    W16COUNTRY now;
+    W16GETCOUNTRY(&now);
+    EXPECT_EQ(std::strlen(now.sDate), sizeof now.sDate - 1);
+    EXPECT_EQ(std::strlen(now.sDayShort[6]), sizeof now.sDayShort[6] - 1);
+    EXPECT_EQ(std::strlen(now.sLongDate), sizeof now.sLongDate - 1);
+
+    EC ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
+    ASSERT_EQ(FUNDEFINEFUNCTIONS(ec), 1);
+    for (const char* formula : {"NumberToStr(1234.5, 2)", "DateToStr(DateConstruct(1995, 12, 31, 0, 0, 0), 1)",
+                                "NumberToCurrency(-1234.5)", "NumberCountryFmt(1234.5)",
+                                "StrToDate('12/31/1995')"}) {
+        int16_t type = 0;
+        ZEFERROR error{};
+        HEXP h = ZEFPARSESTRING(ec, formula, nullptr, &error, &type);
+        if (h == 0) continue;  // a formula this country cannot read is no fault here
+        char value[256];
+        ZEFEVALUATEEXPRESSION(ec, h, sizeof value, value);
+    }
+    ZEFDESTROYEC(ec);
+    W16SETCOUNTRY(nullptr);
+    FUNWININICHANGE();
+}
