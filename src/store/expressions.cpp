@@ -42,7 +42,9 @@ int expressionCount(const ExpressionContainer& c) { return array::count(c.itemSt
 
 ExpressionRecord* expressionRecord(EC ec, HEXP hexp) {
     ExpressionContainer* c = containerOf(ec);
-    if (c == nullptr || hexp == 0) return nullptr;
+    // Expression records are fixed blocks, whose handles are multiples of 4; a movable
+    // block of the same size (a list of three handles) is none.
+    if (c == nullptr || hexp == 0 || (hexp & 3u) != 0) return nullptr;
     if (w16::LocalSize(c->itemStore, hexp) != sizeof(ExpressionRecord)) return nullptr;
     auto* e = static_cast<ExpressionRecord*>(w16::LocalAddress(c->itemStore, hexp));
     return e != nullptr && e->container == ec ? e : nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/growable_array.h"
 #include "common/library.h"
 #include "platform/platform.h"
 #include "store/items.h"
@@ -395,6 +396,22 @@ TEST_F(BadArguments, StringResultOfHostBlockStaysInsideItsCapacity) {
     std::vector<char> block(4, 'x');
     EXPECT_EQ(FUNSTRVARRESULT(block.data(), 4, "abc"), 1);
     EXPECT_STREQ(block.data(), "abc");
+}
+
+// A list of three handles is as large as an expression record; its handle names no
+// expression even when its first element happens to equal the container's handle.
+TEST_F(BadArguments, ListOfRecordSizeIsNoExpression) {
+    ExpressionContainer& c = *containerOf(ec);
+    LocalHandle list = array::create(c.itemStore, 2, 3);
+    ASSERT_NE(list, 0);
+    ASSERT_EQ(w16::LocalSize(c.itemStore, list), sizeof(ExpressionRecord));
+    array::setHandleAt(c.itemStore, list, 0, ec);
+    array::setHandleAt(c.itemStore, list, 1, DT_STRING);
+    array::setHandleAt(c.itemStore, list, 2, 0);
+    EXPECT_EQ(ZEFGETEXPRESSIONDATATYPE(ec, list), -1);
+    EXPECT_EQ(ZEFGETEXPRESSIONTEXTLENGTH(ec, list), 0);
+    EXPECT_EQ(ZEFISEXPRESSIONSIMPLE(ec, list), 0);
+    array::release(c.itemStore, list);
 }
 
 // A formula replacing a handle that names none of the container's expressions is added as
