@@ -414,6 +414,30 @@ TEST_F(BadArguments, ListOfRecordSizeIsNoExpression) {
     array::release(c.itemStore, list);
 }
 
+// An enumeration callback that destroys what it is given is never handed a handle that is
+// gone, nor one of a container that is gone.
+std::vector<HEXP> visited;
+int16_t destroyVisited(EC e, HEXP h, int16_t) {
+    visited.push_back(h);
+    return ZEFDESTROYEXP(e, h);
+}
+int16_t destroyContainerOnVisit(EC e, HEXP h, int16_t) {
+    visited.push_back(h);
+    return ZEFDESTROYEC(e);
+}
+
+TEST(EnumerationCallback, ThatDestroysIsHandedOnlyLiveExpressions) {
+    for (ZEFENUMEXPPROC callback : {destroyVisited, destroyContainerOnVisit}) {
+        EC e = ZEFCREATEEC(0, nullptr, nullptr, 0);
+        for (const char* text : {"1", "2", "3", "4"}) parse(e, nullptr, text);
+        visited.clear();
+        EXPECT_NE(ZEFENUMEXPRESSIONS(e, callback), 0);
+        EXPECT_FALSE(visited.empty());
+        for (HEXP h : visited) EXPECT_NE(h, 0);
+        ZEFDESTROYEC(e);
+    }
+}
+
 // A formula replacing a handle that names none of the container's expressions is added as
 // a new one, as with no handle to replace.
 TEST_F(BadArguments, ReplacingAStrayHandleAddsTheFormula) {
