@@ -438,6 +438,90 @@ TEST(EnumerationCallback, ThatDestroysIsHandedOnlyLiveExpressions) {
     }
 }
 
+// The built-ins read no container: called without one, with a handle of no container, with
+// no argument array or with empty slots, each answers as it does in a live container.
+TEST_F(BadArguments, BuiltInsAnswerTheSameWithoutAContainer) {
+    struct BuiltIn {
+        const char* name;
+        ZEFFUNCPROC entry;
+    } builtIns[] = {
+        {"FUNDATEADDDAY", FUNDATEADDDAY},
+        {"FUNDATEYEAR", FUNDATEYEAR},
+        {"FUNDATEMONTH", FUNDATEMONTH},
+        {"FUNDATEDAY", FUNDATEDAY},
+        {"FUNDATEHOUR", FUNDATEHOUR},
+        {"FUNDATEMINUTE", FUNDATEMINUTE},
+        {"FUNDATESECOND", FUNDATESECOND},
+        {"FUNDATEMONTHBEGIN", FUNDATEMONTHBEGIN},
+        {"FUNDATEMONTHEND", FUNDATEMONTHEND},
+        {"FUNDATETOSTR", FUNDATETOSTR},
+        {"FUNDATECONSTRUCT", FUNDATECONSTRUCT},
+        {"FUNSTRMID", FUNSTRMID},
+        {"FUNSTRRIGHT", FUNSTRRIGHT},
+        {"FUNSTRLEFT", FUNSTRLEFT},
+        {"FUNSTRLENGTH", FUNSTRLENGTH},
+        {"FUNSTRRTRIM", FUNSTRRTRIM},
+        {"FUNSTRLTRIM", FUNSTRLTRIM},
+        {"FUNSTRREPEAT", FUNSTRREPEAT},
+        {"FUNSTRPAD", FUNSTRPAD},
+        {"FUNSTRCOMPARE", FUNSTRCOMPARE},
+        {"FUNSTRIFF", FUNSTRIFF},
+        {"FUNSTRCASE", FUNSTRCASE},
+        {"FUNSTRPROPER", FUNSTRPROPER},
+        {"FUNSTRREPLACE", FUNSTRREPLACE},
+        {"FUNSTRSCAN", FUNSTRSCAN},
+        {"FUNSTRSPACES", FUNSTRSPACES},
+        {"FUNSTRTODATE", FUNSTRTODATE},
+        {"FUNSTRTONUMBER", FUNSTRTONUMBER},
+        {"FUNSTRUPPER", FUNSTRUPPER},
+        {"FUNNUMBERABSOLUTE", FUNNUMBERABSOLUTE},
+        {"FUNNUMBERMOD", FUNNUMBERMOD},
+        {"FUNNUMBERTOSTR", FUNNUMBERTOSTR},
+        {"FUNNUMBERTOCURRENCY", FUNNUMBERTOCURRENCY},
+        {"FUNNUMBERCOUNTRYFMT", FUNNUMBERCOUNTRYFMT},
+        {"FUNNUMBERROUND", FUNNUMBERROUND},
+        {"FUNNUMBERTRUNCATE", FUNNUMBERTRUNCATE},
+        {"FUNSTRLOWER", FUNSTRLOWER},
+        {"FUNNUMBERIFF", FUNNUMBERIFF},
+        {"FUNDATEIFF", FUNDATEIFF},
+        {"FUNDATETOSTRPICTURE", FUNDATETOSTRPICTURE},
+        {"FUNNUMBERTOSTRPICTURE", FUNNUMBERTOSTRPICTURE},
+        {"FUNSTRTRIM", FUNSTRTRIM},
+        {"FUNSTRTRANSLATE", FUNSTRTRANSLATE},
+        {"FUNPOWER", FUNPOWER},
+        {"FUNWEEKDAY", FUNWEEKDAY},
+    };
+    void* emptySlots[6] = {};
+    for (const BuiltIn& b : builtIns) {
+        for (void** args : {static_cast<void**>(nullptr), emptySlots}) {
+            char live[64] = {};
+            int16_t answer = b.entry(ec, number, sizeof live, live, b.name, args);
+            for (EC bad : deadEcs()) {
+                char result[64] = {};
+                EXPECT_EQ(b.entry(bad, 0, sizeof result, result, b.name, args), answer) << b.name << " EC " << bad;
+                EXPECT_EQ(std::memcmp(result, live, sizeof result), 0) << b.name << " EC " << bad;
+            }
+        }
+    }
+}
+
+// A String built-in given a host block keeps within the capacity it is given, none when
+// the capacity is 0 or less.
+TEST(BuiltInResult, HostBlockStaysInsideItsCapacity) {
+    uint8_t five[13] = {};
+    ASSERT_NE(KITNUMFROMTEXT(five, "5"), 0);
+    char text[] = "abcdefgh";
+    void* args[2] = {text, five};
+    for (int16_t capacity : {int16_t(-1), int16_t(-32768), int16_t(0), int16_t(4)}) {
+        std::vector<char> block(4, 'x');
+        EXPECT_EQ(FUNSTRLEFT(0, 0, capacity, block.data(), "StrLeft", args), 0) << "capacity " << capacity;
+        EXPECT_EQ(std::string(block.data(), 4), "xxxx") << "capacity " << capacity;
+    }
+    std::vector<char> block(6, 'x');
+    EXPECT_EQ(FUNSTRLEFT(0, 0, 6, block.data(), "StrLeft", args), 1);
+    EXPECT_STREQ(block.data(), "abcde");
+}
+
 // A formula replacing a handle that names none of the container's expressions is added as
 // a new one, as with no handle to replace.
 TEST_F(BadArguments, ReplacingAStrayHandleAddsTheFormula) {
