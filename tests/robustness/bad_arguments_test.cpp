@@ -382,6 +382,10 @@ TEST_F(BadArguments, SizesOfZeroOrLessWriteNothing) {
              return ZEFEVALUATEEXPRESSIONEXT(ec, text, nullptr, &handle) + (handle != 0 ? 1000 : 0);
          }, 0},
         {"ZEFGETECBLOCK", [&] { return ZEFGETECBLOCK(ec, 64, nullptr); }, 0},
+        {"ZEFEVALUATEEXPRESSIONEXT stray global handle", [&] {
+             HGLOBAL handle = 0x7777;
+             return ZEFEVALUATEEXPRESSIONEXT(ec, text, &length, &handle);
+         }, 0},
     };
     for (const NullBuffer& c : nulls) EXPECT_EQ(c.call(), c.answer) << c.name;
 }
