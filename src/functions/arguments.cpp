@@ -28,7 +28,8 @@ void setNullValue(void* result) { std::memset(result, 0, values::kNumberSize); }
 
 bool makeRoom(void* result, int16_t capacity, int32_t room) {
     if (room < 1) room = 1;
-    if (room <= uint16_t(capacity)) return true;
+    // A capacity of 0 or less gives no room: only an engine block can then take the text.
+    if (capacity > 0 && room <= capacity) return true;
     return values::growString(result, uint32_t(room));
 }
 

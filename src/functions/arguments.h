@@ -43,7 +43,8 @@ void setValue(void* result, const uint8_t* value);
 void setNullValue(void* result);
 
 // Makes sure the String result block holds `room` bytes, growing it in place when the
-// capacity is smaller; false when it cannot be grown. A room below 1 asks for 1.
+// capacity is smaller; false when it cannot be grown. A room below 1 asks for 1. A capacity
+// of 0 or less gives no room, so a host block that is not the engine's takes nothing.
 bool makeRoom(void* result, int16_t capacity, int32_t room);
 // Makes room for a text with its terminator and copies it into the result.
 bool setText(void* result, int16_t capacity, const char* text);

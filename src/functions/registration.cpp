@@ -117,12 +117,13 @@ extern "C" {
 int16_t FUNDEFINEFUNCTIONS(EC ec) { return defineFunctions(ec) ? 1 : 0; }
 
 // Engine String blocks grow in place up to 65,535 bytes; any other block can take a
-// text only within the capacity its caller gives, and is never grown.
+// text only within the capacity its caller gives (none when it is 0 or less), and is
+// never grown.
 int16_t FUNSTRVARRESULT(void* block, int16_t capacity, const char* text) {
     if (block == nullptr || text == nullptr) return 0;
     size_t needed = std::strlen(text) + 1;
     bool engineBlock = values::stringSize(block) != 0;
-    if (engineBlock ? needed > values::stringSize(block) : needed > uint16_t(capacity)) {
+    if (engineBlock ? needed > values::stringSize(block) : needed > size_t(std::max<int16_t>(capacity, 0))) {
         if (needed > values::kStringLimit || !values::growString(block, uint32_t(needed))) return 0;
     }
     std::memcpy(block, text, needed);

@@ -189,8 +189,9 @@ HEXP ZEFPARSEFORMULA(EC ec, HEXP replace, const char* text, const char* name, ZE
     return parseFormula(ec, *c, replace, text, name, error, dataType);
 }
 
+// A handle that names no live container checks the name in the default container, as 0 does.
 int16_t ZEFVALIDNAME(EC ec, const char* name, ZEFERROR* error) {
-    if (ec == 0) ec = library().defaultContainer;
+    if (containerOf(ec) == nullptr) ec = library().defaultContainer;
     if (containerOf(ec) == nullptr || name == nullptr) return 0;
     return isValidName(ec, name, error);
 }

@@ -181,6 +181,16 @@ void W16SETCOUNTRY(const W16COUNTRY* country) {
         return;
     }
     hostCountry = *country;
+    // A text that the host did not end inside its field is cut to the field.
+    auto end = [](auto& field) { field[sizeof field - 1] = 0; };
+    for (auto* field : {&hostCountry.sDate, &hostCountry.sTime, &hostCountry.sDecimal, &hostCountry.sThousand}) end(*field);
+    for (auto* field : {&hostCountry.s1159, &hostCountry.s2359, &hostCountry.sCurrency}) end(*field);
+    end(hostCountry.sShortDate);
+    end(hostCountry.sLongDate);
+    for (auto& name : hostCountry.sMonth) end(name);
+    for (auto& name : hostCountry.sMonthShort) end(name);
+    for (auto& name : hostCountry.sDay) end(name);
+    for (auto& name : hostCountry.sDayShort) end(name);
     hostSettings = true;
 }
 

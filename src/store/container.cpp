@@ -109,8 +109,10 @@ EC ZEFCREATEEC(HWND owner, ZEFRESOLVEPROC resolve, ZEFRENAMEPROC rename, uint16_
     return ec;
 }
 
+// The default container lives as long as the library: a handle that happens to name it
+// destroys nothing.
 int16_t ZEFDESTROYEC(EC ec) {
-    destroyContainer(ec);
+    if (ec != library().defaultContainer) destroyContainer(ec);
     return 1;
 }
 
@@ -125,6 +127,9 @@ int16_t ZEFSETOPERATORCALLBACK(EC ec, int16_t op, int16_t slot, const char* proc
     // Four slots per group; a slot outside 0 to 3 is refused without storing anything.
     if (slot < 0 || slot >= kOperatorSlots || procName == nullptr) return 0;
     OperatorGroupEntry& group = c->operatorTable[kGroupOfOperator[op]];
+    // The entry that the new one replaces is released, so that every procedure instance
+    // the table took is given back by the time the container is destroyed.
+    if (group.entry[slot] != 0) w16::FreeProcInstance(group.entry[slot]);
     group.entry[slot] = entry != nullptr ? w16::MakeProcInstance(reinterpret_cast<w16::Proc>(entry)) : 0;
     LocalHandle copy = storeText(c->itemStore, procName);
     if (copy == 0) {

@@ -42,7 +42,9 @@ int expressionCount(const ExpressionContainer& c) { return array::count(c.itemSt
 
 ExpressionRecord* expressionRecord(EC ec, HEXP hexp) {
     ExpressionContainer* c = containerOf(ec);
-    if (c == nullptr || hexp == 0) return nullptr;
+    // Expression records are fixed blocks, whose handles are multiples of 4; a movable
+    // block of the same size (a list of three handles) is none.
+    if (c == nullptr || hexp == 0 || (hexp & 3u) != 0) return nullptr;
     if (w16::LocalSize(c->itemStore, hexp) != sizeof(ExpressionRecord)) return nullptr;
     auto* e = static_cast<ExpressionRecord*>(w16::LocalAddress(c->itemStore, hexp));
     return e != nullptr && e->container == ec ? e : nullptr;
@@ -248,16 +250,18 @@ int16_t ZEFDESTROYEXP(EC ec, HEXP hexp) {
     return 1;
 }
 
+// The list and the container are looked up again after every call: a callback that
+// destroys expressions (or the container) ends the walk early instead of being handed
+// handles that are gone.
 int16_t ZEFENUMEXPRESSIONS(EC ec, ZEFENUMEXPPROC callback) {
-    ExpressionContainer* c = containerOf(ec);
-    if (c == nullptr || callback == nullptr) return 0;
-    int n = expressionCount(*c);
+    if (callback == nullptr) return 0;
     int16_t result = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0;; ++i) {
+        ExpressionContainer* c = containerOf(ec);
+        if (c == nullptr || i >= expressionCount(*c)) return result;
         result = callback(ec, array::handleAt(c->itemStore, c->expressionList, i), int16_t(i));
         if (result == 0) return 0;
     }
-    return result;
 }
 
 }  // extern "C"

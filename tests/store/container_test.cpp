@@ -115,6 +115,18 @@ TEST(Container, OperatorNumbersFillTheirGroupsAndAskTheResolveCallbackFirst) {
     EXPECT_EQ(w16::ProcInstanceCount(entry), 0u);
 }
 
+TEST(Container, OperatorEntryReplacedInItsSlotIsReleased) {
+    EC ec = ZEFCREATEEC(0, resolveAll, nullptr, 0);
+    EXPECT_EQ(ZEFSETOPERATORCALLBACK(ec, 0, 0, "PLUS"), 1);
+    w16::ProcRef first = containerOf(ec)->operatorTable[kGroupPlus].entry[0];
+    EXPECT_EQ(w16::ProcInstanceCount(first), 1u);
+    EXPECT_EQ(ZEFSETOPERATORCALLBACK(ec, 0, 0, "PLUS2"), 1);
+    w16::ProcRef second = containerOf(ec)->operatorTable[kGroupPlus].entry[0];
+    EXPECT_EQ(w16::ProcInstanceCount(second), 1u);  // one instance, held by the slot
+    ZEFDESTROYEC(ec);
+    EXPECT_EQ(w16::ProcInstanceCount(second), 0u);
+}
+
 TEST(Container, OperatorSlotOutsideTheGroupIsRefused) {
     EC ec = ZEFCREATEEC(0, resolveAll, nullptr, 0);
     EXPECT_EQ(ZEFSETOPERATORCALLBACK(ec, 0, 4, "X"), 0);
@@ -145,6 +157,13 @@ TEST(Library, StartUpLoadsWordsAndTypeNamesAndTheDefaultContainer) {
     EXPECT_NE(containerOf(lib.defaultContainer), nullptr);
     EXPECT_EQ(LIBMAIN(0, 0, 0, nullptr), 1);
     EXPECT_EQ(library().defaultContainer, lib.defaultContainer);  // start-up runs once
+}
+
+TEST(Library, DefaultContainerOutlivesAHandleGivenToZEFDESTROYEC) {
+    EC fallback = library().defaultContainer;
+    EXPECT_EQ(ZEFDESTROYEC(fallback), 1);
+    EXPECT_NE(containerOf(fallback), nullptr);
+    EXPECT_EQ(ZEFVALIDNAME(0, "Total", nullptr), 1);
 }
 
 TEST(Library, EditorEntryPointsReportThatNoDialogCanBeCreated) {
