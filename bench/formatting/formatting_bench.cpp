@@ -15,10 +15,10 @@
 #include <ostream>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "outside/kitlib/formatting.h"
+#include "support/ratio_reporter.h"
 
 namespace {
 
@@ -162,34 +162,6 @@ void libcFormat(benchmark::State& state, size_t c) {
     }
 }
 
-// Keeps every run's time and prints, after the usual table, the context's time / the C
-// library's time for each case.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::ostream& out = GetOutputStream();
-        out << "\nformatting context / C library time (goal: <= 1)\n";
-        for (const auto& [name, time] : times_) {
-            if (name.rfind("kit/", 0) != 0) continue;
-            auto peer = times_.find("libc/" + name.substr(4));
-            if (peer == times_.end()) continue;
-            char line[80];
-            std::snprintf(line, sizeof line, "  %-24s %.2f\n", name.substr(4).c_str(), time / peer->second);
-            out << line;
-        }
-        out.flush();
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 void registerAll() {
     for (size_t c = 0; c < std::size(cases); ++c) {
         checkReaders(c);
@@ -209,7 +181,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     makeSamples();
     registerAll();
-    RatioReporter reporter;
+    bench::RatioReporter reporter([](const bench::Figures& times, std::ostream& out) {
+        bench::printRatios(times, out, "formatting context / C library time (goal: <= 1)", "kit/", "libc/");
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

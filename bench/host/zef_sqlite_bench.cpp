@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ratio_reporter.h"
+
 extern char** environ;
 
 namespace {
@@ -110,32 +112,6 @@ void sqliteRun(benchmark::State& state, const Expression* expression) {
     state.counters["child_cpu_ms"] = childCpuMilliseconds() - cpuBefore;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::ostream& out = GetOutputStream();
-        out << "\nzef run / sqlite3 time, whole programs over the same CSV file\n";
-        for (const Expression& expression : expressions) {
-            const auto zef = times_.find(std::string("zef/") + expression.name + "/iterations:1/real_time");
-            const auto sqlite = times_.find(std::string("sqlite3/") + expression.name + "/iterations:1/real_time");
-            if (zef == times_.end() || sqlite == times_.end()) continue;
-            char line[96];
-            std::snprintf(line, sizeof line, "  %-12s %8.0f ms %8.0f ms   %.2f\n", expression.name, zef->second,
-                          sqlite->second, zef->second / sqlite->second);
-            out << line;
-        }
-        out.flush();
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -147,7 +123,18 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("sqlite3/") + expression.name).c_str(), sqliteRun, &expression)
             ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     }
-    RatioReporter reporter;
+    bench::RatioReporter reporter([](const bench::Figures& times, std::ostream& out) {
+        out << "\nzef run / sqlite3 time, whole programs over the same CSV file\n";
+        for (const Expression& expression : expressions) {
+            const auto zef = times.find(std::string("zef/") + expression.name + "/iterations:1/real_time");
+            const auto sqlite = times.find(std::string("sqlite3/") + expression.name + "/iterations:1/real_time");
+            if (zef == times.end() || sqlite == times.end()) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "  %-12s %8.0f ms %8.0f ms   %.2f\n", expression.name, zef->second,
+                          sqlite->second, zef->second / sqlite->second);
+            out << line;
+        }
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove_all(folder());

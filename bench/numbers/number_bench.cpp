@@ -8,7 +8,6 @@
 #include <decimal/decimal>
 
 #include <cstdio>
-#include <unistd.h>
 #include <map>
 #include <ostream>
 #include <random>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "outside/kitlib/kitlib.h"
+#include "support/ratio_reporter.h"
 
 namespace {
 
@@ -146,34 +146,6 @@ void numberFromText(benchmark::State& state, bool full) {
     }
 }
 
-// Keeps every run's time and prints, after the usual table, Number time / decimal128
-// time for each operation and operand set.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::ostream& out = GetOutputStream();
-        out << "\nNumber / decimal128 time (goal: <= 1 for add, subtract, multiply, compare; <= 2 for divide)\n";
-        for (const auto& [name, time] : times_) {
-            if (name.rfind("Number/", 0) != 0) continue;
-            auto peer = times_.find("decimal128/" + name.substr(7));
-            if (peer == times_.end()) continue;
-            char line[64];
-            std::snprintf(line, sizeof line, "  %-24s %.2f\n", name.substr(7).c_str(), time / peer->second);
-            out << line;
-        }
-        out.flush();
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 void registerAll() {
     const std::pair<const char*, Op> ops[] = {{"add", Op::Add},
                                               {"subtract", Op::Subtract},
@@ -196,7 +168,11 @@ void registerAll() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     registerAll();
-    RatioReporter reporter;
+    bench::RatioReporter reporter([](const bench::Figures& times, std::ostream& out) {
+        bench::printRatios(times, out,
+                           "Number / decimal128 time (goal: <= 1 for add, subtract, multiply, compare; <= 2 for divide)",
+                           "Number/", "decimal128/");
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

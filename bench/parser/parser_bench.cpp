@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ratio_reporter.h"
 #include "zef21.h"
 
 namespace {
@@ -121,27 +122,22 @@ BENCHMARK(ZefNumeric);
 BENCHMARK(ZefAll);
 BENCHMARK(MuParserNumeric);
 
-// Prints the runs as usual and remembers their formulas per second for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second;
-        }
-    }
-    std::map<std::string, double> rates;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter(
+        [](const bench::Figures& rates, std::ostream& out) {
+            auto zef = rates.find("ZefNumeric"), mu = rates.find("MuParserNumeric");
+            if (zef == rates.end() || mu == rates.end() || mu->second == 0) return;
+            char line[80];
+            std::snprintf(line, sizeof line, "numeric formulas per second: ZEF21 / muParser = %.2f\n",
+                          zef->second / mu->second);
+            out << line;
+        },
+        "items_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double zef = reporter.rates["ZefNumeric"], mu = reporter.rates["MuParserNumeric"];
-    if (zef > 0 && mu > 0) std::printf("numeric formulas per second: ZEF21 / muParser = %.2f\n", zef / mu);
     benchmark::Shutdown();
     return 0;
 }
