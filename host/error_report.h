@@ -11,7 +11,7 @@ namespace zefhost {
 
 // The engine's message for an error code (the texts of its string table, 100 to 137);
 // an empty text for a code without one.
-std::string_view errorMessage(int16_t code);
+std::string errorMessage(int16_t code);
 
 // The report of an error: the message (or a note that there is none), then the formula
 // text indented by two blanks, then a line that marks the span with "^". The span is cut

@@ -33,6 +33,12 @@ W16API void    *GlobalLock(HGLOBAL);
 W16API int16_t  GlobalUnlock(HGLOBAL);
 W16API HGLOBAL  GlobalFree(HGLOBAL); /* 0 on success */
 
+/* Copies string `id` of a module's string table (for ZEF21: FUNMODULEHANDLE(), whose
+ * strings 100-137 are the messages of the error codes) into the buffer: at most size - 1
+ * characters and a terminator. Returns the characters copied, 0 when the module has no
+ * such string (the buffer then holds the empty text). */
+W16API int16_t LoadString(HINSTANCE, uint16_t id, char *buffer, int16_t size);
+
 /* The system's country settings, as a Windows [intl] section held them. Texts are
  * zero-terminated. Day names start with Sunday. */
 typedef struct W16COUNTRY {
@@ -65,7 +71,8 @@ typedef struct W16COUNTRY {
 W16API void W16SETCOUNTRY(const W16COUNTRY *);
 /* The system's country settings: those set with W16SETCOUNTRY, otherwise the user's POSIX
  * locale (LC_TIME, LC_NUMERIC, LC_MONETARY, read without changing the process locale); the
- * C and POSIX locales give United States conventions. */
+ * C and POSIX locales give United States conventions. The locale is read once and again
+ * after W16SETCOUNTRY(NULL) or ZEF21's FUNWININICHANGE. */
 W16API void W16GETCOUNTRY(W16COUNTRY *);
 
 #ifdef __cplusplus

@@ -185,9 +185,16 @@ Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
     ArgumentArray args(count);
     if (node.second != 0) {
         if (!args) return Value();
-        int written = array::count(store, node.second);
+        // The list is resolved once per call: an argument list is never resized once its
+        // tree is built, so its elements stay where they are while the arguments are
+        // evaluated.
+        const auto* list = static_cast<const array::Header*>(w16::LocalAddress(store, node.second));
+        int stride = list == nullptr ? 0 : list->elementSize;
+        int written = stride < 2 ? 0 : list->count;
+        const auto* elements = reinterpret_cast<const uint8_t*>(list + 1);
         for (int i = 0; i < count && i < written; ++i) {
-            uint16_t argumentRef = array::handleAt(store, node.second, i);
+            uint16_t argumentRef;
+            std::memcpy(&argumentRef, elements + size_t(stride) * size_t(i), 2);
             const ExprNode* argument = nodeIn(ctx, argumentRef);
             if (argument == nullptr) continue;
             Value v = item->params[i].passingMode == kByName ? nameValue(ctx, *argument) : evaluateNode(ctx, argumentRef);

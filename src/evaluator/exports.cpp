@@ -14,10 +14,13 @@ namespace {
 
 // The value of an expression whose root type is Number, DateTime or String, in the shape
 // that type needs; no value otherwise.
+// The expression record is checked as expressionRecord checks it, with the container
+// looked up once for both.
 Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType) {
-    ExpressionRecord* e = hexp == 0 ? nullptr : expressionRecord(ec, hexp);
-    if (e == nullptr || e->root == 0) return Value();
-    ExpressionContainer* c = containerOf(ec);
+    ExpressionContainer* c = hexp == 0 ? nullptr : containerOf(ec);
+    if (c == nullptr || w16::LocalSize(c->itemStore, hexp) != sizeof(ExpressionRecord)) return Value();
+    auto* e = static_cast<ExpressionRecord*>(w16::LocalAddress(c->itemStore, hexp));
+    if (e == nullptr || e->container != ec || e->root == 0) return Value();
     EvaluationContext ctx = evaluationContext(ec, *c, hexp, *e);
     *rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + e->root)->dataType;
     if (*rootType != kNumber && *rootType != kDateTime && *rootType != kString) return Value();

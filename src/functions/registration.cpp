@@ -132,6 +132,9 @@ int16_t FUNSTRVARRESULT(void* block, int16_t capacity, const char* text) {
 
 HINSTANCE FUNMODULEHANDLE(void) { return library().instance; }
 
-void FUNWININICHANGE(void) { markCountryOutOfDate(); }
+void FUNWININICHANGE(void) {
+    w16::SystemCountryChanged();
+    markCountryOutOfDate();
+}
 
 }  // extern "C"

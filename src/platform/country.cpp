@@ -14,6 +14,10 @@ namespace {
 
 bool hostSettings = false;
 W16COUNTRY hostCountry;
+// Reading the locale costs tens of microseconds, so the system's settings are read once
+// and again only after they are said to have changed.
+bool systemRead = false;
+W16COUNTRY systemCountry;
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
@@ -162,11 +166,18 @@ void fromLocale(W16COUNTRY& c) {
 
 }  // namespace
 
+namespace w16 {
+
+void SystemCountryChanged() { systemRead = false; }
+
+}  // namespace w16
+
 extern "C" {
 
 void W16SETCOUNTRY(const W16COUNTRY* country) {
     if (country == nullptr) {
         hostSettings = false;
+        systemRead = false;
         return;
     }
     hostCountry = *country;
@@ -185,8 +196,15 @@ void W16SETCOUNTRY(const W16COUNTRY* country) {
 
 void W16GETCOUNTRY(W16COUNTRY* country) {
     if (country == nullptr) return;
-    if (hostSettings) *country = hostCountry;
-    else fromLocale(*country);
+    if (hostSettings) {
+        *country = hostCountry;
+        return;
+    }
+    if (!systemRead) {
+        fromLocale(systemCountry);
+        systemRead = true;
+    }
+    *country = systemCountry;
 }
 
 }  // extern "C"

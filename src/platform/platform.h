@@ -122,6 +122,11 @@ W16INTERNAL const void* FindResource(HINSTANCE, uint16_t type, uint16_t id, uint
 W16INTERNAL const char* GetModuleFileName(HINSTANCE);
 
 // ---------------------------------------------------------------------------------------
+// Country settings: W16GETCOUNTRY reads the locale once; after this call it reads it again.
+// ---------------------------------------------------------------------------------------
+W16INTERNAL void SystemCountryChanged();
+
+// ---------------------------------------------------------------------------------------
 // Window messages. Windows exist only where a host or a test created one with a window
 // procedure; a message to any other window is answered with 0.
 // ---------------------------------------------------------------------------------------

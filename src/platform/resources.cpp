@@ -75,3 +75,7 @@ const char* GetModuleFileName(HINSTANCE instance) {
 }
 
 }  // namespace w16
+
+extern "C" int16_t LoadString(HINSTANCE instance, uint16_t id, char* buffer, int16_t size) {
+    return int16_t(w16::LoadString(instance, id, buffer, size));
+}

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "w16.h"
+#include <cstring>
+
+#include "zef21.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ protected:
 TEST_F(Country, PlainLocalesGiveUnitedStatesConventions) {
     for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
         setenv("LC_ALL", name, 1);
+        W16SETCOUNTRY(nullptr);  // the system's settings are read again
         W16COUNTRY c;
         W16GETCOUNTRY(&c);
         EXPECT_EQ(c.iDate, 0) << name;
@@ -40,6 +43,20 @@ TEST_F(Country, PlainLocalesGiveUnitedStatesConventions) {
     }
 }
 
+TEST_F(Country, TheLocaleIsReadAgainOnlyAfterAChange) {
+    setenv("LC_ALL", "C", 1);
+    W16SETCOUNTRY(nullptr);
+    W16COUNTRY first;
+    W16GETCOUNTRY(&first);
+    setenv("LC_ALL", "C.UTF-8", 1);  // not read until the change is told
+    W16COUNTRY again;
+    W16GETCOUNTRY(&again);
+    EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
+    FUNWININICHANGE();
+    W16GETCOUNTRY(&again);
+    EXPECT_STREQ(again.sDecimal, ".");
+}
+
 TEST_F(Country, HostSettingsReplaceTheSystemsUntilCleared) {
     W16COUNTRY germany;
     W16GETCOUNTRY(&germany);
@@ -52,8 +69,8 @@ TEST_F(Country, HostSettingsReplaceTheSystemsUntilCleared) {
     W16GETCOUNTRY(&now);
     EXPECT_EQ(now.iDate, 1);
     EXPECT_STREQ(now.sDecimal, ",");
-    W16SETCOUNTRY(nullptr);
     setenv("LC_ALL", "C", 1);
+    W16SETCOUNTRY(nullptr);
     W16GETCOUNTRY(&now);
     EXPECT_EQ(now.iDate, 0);
     EXPECT_STREQ(now.sDecimal, ".");
