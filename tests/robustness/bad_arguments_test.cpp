@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,7 +102,6 @@ protected:
                     c.expressionList, c.dataItemList, c.functionList,
                     findItem(c.itemStore, c.dataItemList, "Qty")};
         ZEFSETUSERLONG(ec, 4711);
-        blockSize = ZEFGETECBLOCKSIZE(ec, 1);
         before = snapshot();
         callbackCalls = 0;
     }
@@ -141,10 +139,9 @@ protected:
     EC ec = 0, other = 0;
     HEXP number = 0, text = 0, otherHexp = 0;
     HWND combo = 0;
-    uint32_t blockSize = 0;
     std::vector<EC> badEcs;
     std::vector<HEXP> badHexps;
-    std::vector<uint8_t> before;
+    std::vector<uint8_t> before;  // the container's block, then its user value's low byte
     char buffer[64] = {};
     ZEFERROR error{};
     int16_t type = 0;
@@ -152,9 +149,6 @@ protected:
 
     std::vector<Case> cases() {
         static Item newItem(ZEF_KIND_DATAITEM, "Fresh", DT_NUMBER);
-        std::vector<uint8_t>* block = new std::vector<uint8_t>(blockSize);
-        ZEFGETECBLOCK(ec, blockSize, block->data());
-        blocks.emplace_back(block);
         return {
             // containers and their settings
             {"ZEFDESTROYEC", [](EC e, HEXP) { return ZEFDESTROYEC(e); }, 1},
@@ -250,10 +244,9 @@ protected:
              },
              1},
             {"ZEFSETECCONTENTS",
-             [block](EC e, HEXP) { return ZEFSETECCONTENTS(e, uint32_t(block->size()), block->data(), 1, nullptr); }, 0},
+             [this](EC e, HEXP) { return ZEFSETECCONTENTS(e, uint32_t(before.size() - 1), before.data(), 1, nullptr); }, 0},
         };
     }
-    std::vector<std::unique_ptr<std::vector<uint8_t>>> blocks;
 };
 
 TEST_F(BadArguments, ContainerHandlesOfNoContainerAnswerAsZero) {
