@@ -136,6 +136,7 @@ int16_t deleteItemWithFormulas(EC ec, ExpressionContainer& c, int16_t kind, cons
     }
     int16_t result = 1;
     bool called = false;
+    bool containerGone = false;  // the host's callback destroyed the container
     // The formulas that others refer to by name wait until their users are gone.
     std::vector<HEXP> deferred;
     auto offer = [&](HEXP hexp) {
@@ -143,9 +144,10 @@ int16_t deleteItemWithFormulas(EC ec, ExpressionContainer& c, int16_t kind, cons
         if (item == 0) return false;
         result = callback != nullptr ? callback(ec, hexp, itemAt(c.itemStore, item)) : 0;
         called = true;
+        containerGone = containerOf(ec) == nullptr;
         return true;
     };
-    for (int i = 0; i < n && result != 0; ++i) {
+    for (int i = 0; i < n && result != 0 && !containerGone; ++i) {
         HEXP hexp = ZEFHEXPFROMORDINAL(ec, int16_t(i));
         if (!ZEFISITEMUSED(ec, hexp, queryKind, name)) continue;
         if (isNamedFormulaReferenced(ec, hexp)) {
@@ -161,11 +163,11 @@ int16_t deleteItemWithFormulas(EC ec, ExpressionContainer& c, int16_t kind, cons
     // Each pass offers the deferred formulas whose users are gone. A pass that removes
     // none of them ends the deletion: a callback that answers non-zero without destroying
     // its formula cannot make the walk go on for ever.
-    while (!deferred.empty() && result != 0) {
+    while (!deferred.empty() && result != 0 && !containerGone) {
         std::vector<HEXP> next;
         size_t removed = 0;
         for (HEXP hexp : deferred) {
-            if (result == 0) break;
+            if (result == 0 || containerGone) break;
             if (ZEFGETEXPRESSIONORDINAL(ec, hexp) < 0) {
                 ++removed;
                 continue;
@@ -182,6 +184,7 @@ int16_t deleteItemWithFormulas(EC ec, ExpressionContainer& c, int16_t kind, cons
         deferred.swap(next);
     }
     if (result == 0) return 0;
+    if (containerGone) return result;
     deleteItemByName(c.itemStore, list, name);
     return called ? result : 1;
 }
@@ -250,6 +253,7 @@ int16_t ZEFENUMEXPITEMS(EC ec, int16_t kind, ZEFENUMITEMPROC callback, int32_t u
     for (int i = 0; i < n && callback != nullptr; ++i) {
         ItemRecord* item = itemAt(store, array::handleAt(store, pinned, i));
         if (item != nullptr) callback(ec, item->displayName, user);
+        if (containerOf(ec) == nullptr) return 1;  // the callback destroyed the container
     }
     w16::LocalUnlock(store, pinned);
     return 1;
@@ -260,10 +264,10 @@ int16_t ZEFLOADCOMBOBOX(EC ec, int16_t kind, HWND combo) {
     if (c == nullptr) return 0;
     LocalHandle* list = listOfKind(*c, kind);
     if (list == nullptr || *list == 0) return 0;
-    int16_t n = array::count(c->itemStore, *list);
     int16_t sent = 0;
-    for (int i = 0; i < n; ++i) {
-        ItemRecord* item = itemAt(c->itemStore, array::handleAt(c->itemStore, *list, i));
+    // The window procedure runs host code: the container is looked up again after it.
+    for (int i = 0; (c = containerOf(ec)) != nullptr && i < array::count(c->itemStore, *listOfKind(*c, kind)); ++i) {
+        ItemRecord* item = itemAt(c->itemStore, array::handleAt(c->itemStore, *listOfKind(*c, kind), i));
         if (item == nullptr) continue;
         w16::SendMessage(combo, w16::CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(item->displayName));
         ++sent;

@@ -241,3 +241,51 @@ TEST_F(Items, LookupsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+EC destroyedBy = 0;
+int16_t destroyingCallback(EC ec, HEXP, const void*) {
+    ZEFDESTROYEC(ec);
+    destroyedBy = ec;
+    return 1;
+}
+int16_t destroyingEnum(EC ec, const char*, int32_t) {
+    ZEFDESTROYEC(ec);
+    return 1;
+}
+EC comboOwner = 0;
+intptr_t destroyingCombo(HWND, uint16_t, uintptr_t, intptr_t) {
+    ZEFDESTROYEC(comboOwner);
+    return 0;
+}
+
+// Host callbacks that destroy the container end the walk without reading it again.
+TEST(ItemCallbacks, ThatDestroyTheContainerEndTheWalk) {
+    EC ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
+    ItemBuffer qty(kDataItem, "Qty");
+    qty.item()->dataType = kNumber;
+    ZEFADDEXPRESSIONITEM(ec, qty.item());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "Price").item());
+    ZEFERROR error;
+    int16_t type;
+    ASSERT_NE(ZEFPARSESTRING(ec, "Qty * 2", "A", &error, &type), 0);
+    ASSERT_NE(ZEFPARSESTRING(ec, "Qty + 1", "B", &error, &type), 0);
+    EXPECT_EQ(ZEFDELETEEXPITEM(ec, kDataItem, "Qty", destroyingCallback), 1);
+    EXPECT_EQ(destroyedBy, ec);
+    EXPECT_EQ(containerOf(ec), nullptr);
+
+    ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "A").item());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "B").item());
+    EXPECT_EQ(ZEFENUMEXPITEMS(ec, kDataItem, destroyingEnum, 0), 1);
+
+    ec = comboOwner = ZEFCREATEEC(0, nullptr, nullptr, 0);
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "A").item());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "B").item());
+    HWND combo = w16::CreateWindowWithProc(destroyingCombo);
+    EXPECT_EQ(ZEFLOADCOMBOBOX(ec, kDataItem, combo), 1);
+    w16::DestroyWindow(combo);
+}
+
+}  // namespace
