@@ -177,7 +177,7 @@ uint16_t& entryData(Store& s, LocalHandle h) { return fieldAt(s, h - 2u); }
 uint8_t& entryLocks(Store& s, LocalHandle h) { return s.base[h - 2u + 2]; }
 
 // Resolves any handle to the header of the block holding its bytes, or 0.
-inline uint32_t dataBlock(Store& s, LocalHandle h) {
+[[gnu::always_inline]] inline uint32_t dataBlock(Store& s, LocalHandle h) {
     if ((h & 3u) == 2) {
         if (entryBlock(s, h) == 0) return 0;
         return liveBlock(s, entryData(s, h));
@@ -256,7 +256,7 @@ uint32_t growFor(Store& s, uint32_t total) {
 
 // First fit in address order; grows the heap when nothing fits. Returns the header
 // offset or 0.
-inline uint32_t allocBlock(Store& s, uint32_t dataSize, uint16_t tag, bool zero) {
+[[gnu::always_inline]] inline uint32_t allocBlock(Store& s, uint32_t dataSize, uint16_t tag, bool zero) {
     if (dataSize > kStoreLimit - kStoreReserved - kHeader) return 0;
     uint32_t want = totalFor(dataSize);
     OrderedOffsets& freeBlocks = s.index->freeBlocks;
@@ -271,7 +271,7 @@ inline uint32_t allocBlock(Store& s, uint32_t dataSize, uint16_t tag, bool zero)
     return found;
 }
 
-inline void releaseBlock(Store& s, uint32_t block) { insertFree(s, block, retire(s, block)); }
+[[gnu::always_inline]] inline void releaseBlock(Store& s, uint32_t block) { insertFree(s, block, retire(s, block)); }
 
 // Tries to resize a block where it lies, taking from the free block behind it and growing
 // the heap when the two end the heap; true on success.
