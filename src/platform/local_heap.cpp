@@ -264,7 +264,12 @@ uint32_t growFor(Store& s, uint32_t total) {
     while (found != 0 && freeTotal(s, found) < want) found = freeBlocks.firstFrom(found + freeTotal(s, found));
     if (found == 0) found = growFor(s, want);
     if (found == 0) return 0;
-    uint32_t total = keep(s, found, freeTotal(s, found), want);
+    // A free block is followed by a live block or the heap's end: its rest needs no merge.
+    uint32_t total = freeTotal(s, found);
+    if (total - want >= kMinBlock) {
+        addFree(s, found + want, total - want);
+        total = want;
+    }
     freeBlocks.remove(found);
     makeLive(s, found, total, tag, dataSize);
     if (zero) std::memset(s.base + found + kHeader, 0, total - kHeader);
