@@ -102,23 +102,21 @@ int checkString(const char* text, int length) {
     return 0;
 }
 
-// Copies n characters of a text, terminated, into the current container's item store.
-LocalHandle storeCopy(ExpressionContainer* c, const char* text, int n) {
-    if (c == nullptr) return 0;
-    LocalHandle h = w16::LocalAlloc(c->itemStore, w16::LMEM_FIXED, uint32_t(n) + 1);
-    if (h == 0) return 0;
+// Copies n characters of a text, terminated, into the current container's item store;
+// returns the copy's address, nullptr when it cannot be stored.
+char* storeCopy(ExpressionContainer* c, const char* text, int n, LocalHandle& h) {
+    if (c == nullptr || (h = w16::LocalAlloc(c->itemStore, w16::LMEM_FIXED, uint32_t(n) + 1)) == 0) return nullptr;
     auto* p = static_cast<char*>(w16::LocalAddress(c->itemStore, h));
     std::memcpy(p, text, size_t(n));
     p[n] = '\0';
-    return h;
+    return p;
 }
 
 void release(ExpressionContainer* c, LocalHandle h) { w16::LocalFree(c->itemStore, h); }
 
 // Stores the text as the token's copy; the token, or NOMEMORY.
 int stored(ExpressionContainer* c, const char* text, int n, TokenValue& value, int token) {
-    value.stored = storeCopy(c, text, n);
-    return value.stored != 0 ? token : kTokNoMemory;
+    return storeCopy(c, text, n, value.stored) != nullptr ? token : kTokNoMemory;
 }
 
 int badCharAt(TokenValue& value, int offset) {
@@ -221,12 +219,10 @@ int string(ExpressionContainer* c, const char* text, int length, TokenValue& val
 int functionName(ExpressionContainer* c, const char* text, int length, TokenValue& value) {
     int check = checkName(text, 1);
     if (check >= 0) return badCharAt(value, check);
-    int token = stored(c, text, length - 1, value, kTokFuncName);
-    if (token == kTokFuncName) {
-        char* copy = static_cast<char*>(w16::LocalAddress(c->itemStore, value.stored));
-        kit::trimRight(copy, copy);
-    }
-    return token;
+    char* copy = storeCopy(c, text, length - 1, value.stored);
+    if (copy == nullptr) return kTokNoMemory;
+    kit::trimRight(copy, copy);
+    return kTokFuncName;
 }
 
 }  // namespace
@@ -235,8 +231,12 @@ int checkName(const char* text, int mode) {
     return kit::isDoubleByteCodePage() ? checkDoubleByteName(text, mode) : checkSingleByteName(text, mode);
 }
 
-int runAction(ExpressionContainer* c, int rule, const char* text, int length, TokenValue& value) {
-    uint16_t flags = c != nullptr ? c->creationFlags : 0;
+namespace {
+
+// The actions of the rules that look at or store their text. Kept out of runAction so
+// that the frequent blanks and single characters do not pay for the set-up these need.
+[[gnu::noinline]] int textAction(ExpressionContainer* c, uint16_t flags, int rule, const char* text, int length,
+                                 TokenValue& value) {
     switch (rule) {
         case 0: return word(c, flags, text, length, value);
         case 1: return twoWordName(c, text, length, value);
@@ -245,11 +245,19 @@ int runAction(ExpressionContainer* c, int rule, const char* text, int length, To
         case 4: case 5: case 6: return number(c, text, value);
         case 7: case 8: return dateTime(c, flags, text, length, value);
         case 9: return string(c, text, length, value);
-        case 10: return functionName(c, text, length, value);
+        default: return functionName(c, text, length, value);
+    }
+}
+
+}  // namespace
+
+int runAction(ExpressionContainer* c, int rule, const char* text, int length, TokenValue& value) {
+    uint16_t flags = c != nullptr ? c->creationFlags : 0;
+    switch (rule) {
         case 11: return kTokConcat;
         case 12: return text[0] == '%' && !(flags & ZEF_FLAG_PERCENT) ? int(kTokBadChar) : uint8_t(text[0]);
         case 13: return kActionSkip;
-        default: return kTokBadChar;
+        default: return rule >= 0 && rule <= 10 ? textAction(c, flags, rule, text, length, value) : int(kTokBadChar);
     }
 }
 

@@ -1,18 +1,29 @@
 // local_heap.cpp - local heaps: the 64 KB stores of the containers and of the library.
 //
 // Each store is one mapping of 64 KB plus a guard page that stays zero, so that a text
-// that starts anywhere inside a store ends inside the mapping. The heap inside grows by
-// moving its end (the mapping never moves), so fixed blocks keep their addresses.
+// that starts anywhere inside a store ends inside the mapping, and behind the guard the
+// store's block index. The heap inside grows by moving its end (the mapping never moves),
+// so fixed blocks keep their addresses.
 //
 // Block layout: a 4-byte header {uint16 dataSize, uint16 tag} followed by the data. Block
-// offsets are multiples of 4; a fixed block's handle is the offset of its data. Free
-// blocks form a list sorted by offset (the next offset kept in their first data bytes) and
-// are merged with free neighbours when released. A movable block's handle is 2 + the data
-// offset of a small fixed block, its handle entry {uint16 dataOffset, uint8 locks, uint8
-// magic}.
+// offsets are multiples of 4; a fixed block's handle is the offset of its data. A movable
+// block's handle is 2 + the data offset of a small fixed block, its handle entry {uint16
+// dataOffset, uint8 locks, uint8 magic}.
+//
+// The block index holds two sets of block offsets: where the free blocks start and where
+// the live blocks start. The free set answers in a few word operations which free block
+// comes first from an offset or last before one, so that first fit walks the free blocks
+// in address order without a list to keep sorted, a released block finds its free
+// neighbours at once, and the free block that ends the heap is known without a walk. The
+// live set tells a handle that names a block from any other offset, also from one inside
+// another block's data. Free blocks are always merged with free neighbours, so two free
+// blocks never touch.
 #include <sys/mman.h>
 
+#include <array>
+#include <bit>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform.h"
@@ -21,23 +32,93 @@ namespace w16 {
 namespace {
 
 constexpr uint32_t kGuard = 4096;
-constexpr uint32_t kMapping = kStoreLimit + kGuard;
 constexpr uint32_t kHeader = 4;
-constexpr uint32_t kMinBlock = 8;  // header + room for the free-list link
+constexpr uint32_t kMinBlock = 8;
 constexpr uint32_t kGrowStep = 1024;
 
 constexpr uint16_t kTagMark = 0x5A00;
-constexpr uint16_t kTagMarkMask = 0xFF00;
 constexpr uint16_t kTagUsed = 0x0001;
 constexpr uint16_t kTagMovable = 0x0002;  // data of a movable block
 constexpr uint16_t kTagEntry = 0x0004;    // a handle entry
-constexpr uint16_t kTagSlack = 0x0008;    // 4 bytes more than the data size rounded up
+constexpr uint16_t kTagSlack = 0x0008;    // 4 bytes more than the data size needs
 constexpr uint8_t kEntryMagic = 0xA5;
+
+constexpr uint32_t kUnits = kStoreLimit / 4;  // possible block offsets
+constexpr uint32_t kWords = kUnits / 64;
+
+// A set of block offsets (multiples of 4 below 64 KB), one bit per offset.
+class OffsetBits {
+public:
+    bool has(uint32_t offset) const { return (words_[offset >> 8] >> ((offset >> 2) & 63)) & 1u; }
+    void add(uint32_t offset) { words_[offset >> 8] |= bit(offset); }
+    // Removes an offset; true when its word is left empty.
+    bool remove(uint32_t offset) { return (words_[offset >> 8] &= ~bit(offset)) == 0; }
+
+protected:
+    static uint64_t bit(uint32_t offset) { return uint64_t(1) << ((offset >> 2) & 63); }
+    static uint32_t offsetOf(uint32_t word, int bit) { return (word * 64 + uint32_t(bit)) * 4; }
+    std::array<uint64_t, kWords> words_;
+};
+
+// The same with a summary bit per non-empty word, so that the members next to an offset
+// are found in a few steps. 0 is never a member and stands for none.
+class OrderedOffsets : public OffsetBits {
+public:
+    void add(uint32_t offset) {
+        OffsetBits::add(offset);
+        summary_[offset >> 14] |= uint64_t(1) << ((offset >> 8) & 63);
+    }
+    void remove(uint32_t offset) {
+        if (OffsetBits::remove(offset)) summary_[offset >> 14] &= ~(uint64_t(1) << ((offset >> 8) & 63));
+    }
+    // The smallest member at or after `offset`, or 0.
+    uint32_t firstFrom(uint32_t offset) const {
+        if (offset >= kStoreLimit) return 0;
+        uint32_t w = offset >> 8;
+        if (uint64_t bits = words_[w] & (~uint64_t(0) << ((offset >> 2) & 63))) return offsetOf(w, std::countr_zero(bits));
+        if (++w == kWords) return 0;
+        uint32_t sw = w >> 6;
+        uint64_t bits = summary_[sw] & (~uint64_t(0) << (w & 63));
+        while (bits == 0) {
+            if (++sw == kSummaryWords) return 0;
+            bits = summary_[sw];
+        }
+        w = sw * 64 + uint32_t(std::countr_zero(bits));
+        return offsetOf(w, std::countr_zero(words_[w]));
+    }
+    // The largest member before `offset` (at most 64 KB), or 0.
+    uint32_t lastBefore(uint32_t offset) const {
+        if (offset < 4) return 0;
+        uint32_t last = offset - 4, w = last >> 8;
+        if (uint64_t bits = words_[w] & (~uint64_t(0) >> (63 - ((last >> 2) & 63)))) return offsetOf(w, 63 - std::countl_zero(bits));
+        if (w-- == 0) return 0;
+        uint32_t sw = w >> 6;
+        uint64_t bits = summary_[sw] & (~uint64_t(0) >> (63 - (w & 63)));
+        while (bits == 0) {
+            if (sw-- == 0) return 0;
+            bits = summary_[sw];
+        }
+        w = sw * 64 + uint32_t(63 - std::countl_zero(bits));
+        return offsetOf(w, 63 - std::countl_zero(words_[w]));
+    }
+
+private:
+    static constexpr uint32_t kSummaryWords = kWords / 64;
+    std::array<uint64_t, kSummaryWords> summary_;
+};
+
+// Lies behind the guard page; a new mapping is zero, which is two empty sets.
+struct BlockIndex {
+    OrderedOffsets freeBlocks;  // header offsets of the free blocks
+    OffsetBits liveBlocks;      // header offsets of the live blocks (handle entries included)
+};
+constexpr uint32_t kIndexBytes = (sizeof(BlockIndex) + kGuard - 1) / kGuard * kGuard;
+constexpr uint32_t kMapping = kStoreLimit + kGuard + kIndexBytes;
 
 struct Store {
     uint8_t* base = nullptr;
-    uint32_t size = 0;       // end of the heap
-    uint16_t freeHead = 0;   // offset of the first free block, 0 = none
+    BlockIndex* index = nullptr;
+    uint32_t size = 0;  // end of the heap
     uint32_t usedBytes = 0;
     uint32_t blockCount = 0;
 };
@@ -53,40 +134,38 @@ Registry& registry() {
     static Registry r;
     return r;
 }
+// The registry's stores as every block operation looks them up: a plain view that needs
+// no initialisation, renewed whenever the registry's vector changes.
+std::span<Store> storeView;
 
 constexpr uint32_t align4(uint32_t n) { return (n + 3u) & ~3u; }
 
 uint16_t& fieldAt(Store& s, uint32_t offset) { return *reinterpret_cast<uint16_t*>(s.base + offset); }
 uint16_t& dataSizeOf(Store& s, uint32_t block) { return fieldAt(s, block); }
 uint16_t& tagOf(Store& s, uint32_t block) { return fieldAt(s, block + 2); }
-uint16_t& nextFreeOf(Store& s, uint32_t block) { return fieldAt(s, block + kHeader); }
+
+// Bytes that a live block of `dataSize` bytes needs, header included.
+constexpr uint32_t totalFor(uint32_t dataSize) { return std::max(kMinBlock, align4(dataSize) + kHeader); }
 
 // Total bytes that a block occupies (header included).
-uint32_t blockTotal(Store& s, uint32_t block) {
-    uint16_t tag = tagOf(s, block);
-    uint32_t total = align4(dataSizeOf(s, block)) + kHeader;
-    if ((tag & kTagUsed) && (tag & kTagSlack)) total += 4;
-    return total;
+inline uint32_t liveTotal(Store& s, uint32_t block) {
+    return totalFor(dataSizeOf(s, block)) + ((tagOf(s, block) & kTagSlack) ? 4 : 0);
 }
+inline uint32_t freeTotal(Store& s, uint32_t block) { return dataSizeOf(s, block) + kHeader; }
 
-Store* storeOf(StoreId id) {
-    auto& stores = registry().stores;
-    if (id == 0 || id >= stores.size() || stores[id].base == nullptr) return nullptr;
-    return &stores[id];
+inline Store* storeOf(StoreId id) {
+    if (id == 0 || id >= storeView.size() || storeView[id].base == nullptr) return nullptr;
+    return &storeView[id];
 }
 
 // The header offset of a live block named by its data offset, or 0.
-uint32_t liveBlock(Store& s, uint32_t dataOffset) {
-    if (dataOffset < kStoreReserved + kHeader || (dataOffset & 3u) != 0 || dataOffset >= s.size) return 0;
-    uint32_t block = dataOffset - kHeader;
-    uint16_t tag = tagOf(s, block);
-    if ((tag & kTagMarkMask) != kTagMark || !(tag & kTagUsed)) return 0;
-    if (block + blockTotal(s, block) > s.size) return 0;
-    return block;
+inline uint32_t liveBlock(const Store& s, uint32_t dataOffset) {
+    if ((dataOffset & 3u) != 0 || dataOffset < kStoreReserved + kHeader) return 0;
+    return s.index->liveBlocks.has(dataOffset - kHeader) ? dataOffset - kHeader : 0;
 }
 
 // For a movable handle, the header offset of its handle entry block, or 0.
-uint32_t entryBlock(Store& s, LocalHandle h) {
+inline uint32_t entryBlock(Store& s, LocalHandle h) {
     if ((h & 3u) != 2) return 0;
     uint32_t block = liveBlock(s, h - 2u);
     if (block == 0 || !(tagOf(s, block) & kTagEntry)) return 0;
@@ -98,7 +177,7 @@ uint16_t& entryData(Store& s, LocalHandle h) { return fieldAt(s, h - 2u); }
 uint8_t& entryLocks(Store& s, LocalHandle h) { return s.base[h - 2u + 2]; }
 
 // Resolves any handle to the header of the block holding its bytes, or 0.
-uint32_t dataBlock(Store& s, LocalHandle h) {
+[[gnu::always_inline]] inline uint32_t dataBlock(Store& s, LocalHandle h) {
     if ((h & 3u) == 2) {
         if (entryBlock(s, h) == 0) return 0;
         return liveBlock(s, entryData(s, h));
@@ -108,137 +187,111 @@ uint32_t dataBlock(Store& s, LocalHandle h) {
     return block;
 }
 
-void unlinkFree(Store& s, uint32_t block) {
-    uint32_t prev = 0;
-    for (uint32_t cur = s.freeHead; cur != 0; prev = cur, cur = nextFreeOf(s, cur)) {
-        if (cur != block) continue;
-        if (prev == 0) s.freeHead = nextFreeOf(s, cur);
-        else nextFreeOf(s, prev) = nextFreeOf(s, cur);
-        return;
-    }
-}
+inline bool isFreeBlock(const Store& s, uint32_t block) { return block < s.size && s.index->freeBlocks.has(block); }
 
-void makeFree(Store& s, uint32_t block, uint32_t total) {
+inline void addFree(Store& s, uint32_t block, uint32_t total) {
     dataSizeOf(s, block) = uint16_t(total - kHeader);
     tagOf(s, block) = kTagMark;
+    s.index->freeBlocks.add(block);
 }
 
-// Inserts a free block into the sorted list and merges it with free neighbours.
-void insertFree(Store& s, uint32_t block, uint32_t total) {
-    makeFree(s, block, total);
-    uint32_t prev = 0, cur = s.freeHead;
-    while (cur != 0 && cur < block) {
-        prev = cur;
-        cur = nextFreeOf(s, cur);
+// Adds the free block after `block` (if any) to a range that ends there; the new total.
+inline uint32_t mergeNext(Store& s, uint32_t block, uint32_t total) {
+    uint32_t next = block + total;
+    if (!isFreeBlock(s, next)) return total;
+    s.index->freeBlocks.remove(next);
+    return total + freeTotal(s, next);
+}
+
+// Makes a range free, merged with the free blocks before and after it.
+inline void insertFree(Store& s, uint32_t block, uint32_t total) {
+    total = mergeNext(s, block, total);
+    uint32_t prev = s.index->freeBlocks.lastBefore(block);
+    if (prev != 0 && prev + freeTotal(s, prev) == block) {
+        dataSizeOf(s, prev) = uint16_t(block + total - prev - kHeader);
+    } else {
+        addFree(s, block, total);
     }
-    nextFreeOf(s, block) = uint16_t(cur);
-    if (prev == 0) s.freeHead = uint16_t(block);
-    else nextFreeOf(s, prev) = uint16_t(block);
-    if (cur != 0 && block + total == cur) {
-        uint32_t merged = total + blockTotal(s, cur);
-        nextFreeOf(s, block) = nextFreeOf(s, cur);
-        makeFree(s, block, merged);
-        total = merged;
-    }
-    if (prev != 0 && prev + blockTotal(s, prev) == block) {
-        uint32_t merged = blockTotal(s, prev) + total;
-        nextFreeOf(s, prev) = nextFreeOf(s, block);
-        makeFree(s, prev, merged);
-    }
+}
+
+// Keeps `want` of the `have` bytes at `block` and makes the rest free when it can stand
+// as a block of its own; returns the bytes kept.
+inline uint32_t keep(Store& s, uint32_t block, uint32_t have, uint32_t want) {
+    if (have - want < kMinBlock) return have;
+    addFree(s, block + want, mergeNext(s, block + want, have - want));
+    return want;
+}
+
+// Makes the `total` bytes at `block` a live block of `dataSize` bytes.
+inline void makeLive(Store& s, uint32_t block, uint32_t total, uint16_t tag, uint32_t dataSize) {
+    dataSizeOf(s, block) = uint16_t(dataSize);
+    tagOf(s, block) = uint16_t(kTagMark | kTagUsed | tag | (total > totalFor(dataSize) ? kTagSlack : 0));
+    s.index->liveBlocks.add(block);
+    s.usedBytes += total;
+    s.blockCount += 1;
+}
+
+// Takes a live block out of the bookkeeping; returns the bytes it occupied.
+inline uint32_t retire(Store& s, uint32_t block) {
+    uint32_t total = liveTotal(s, block);
+    s.index->liveBlocks.remove(block);
+    s.usedBytes -= total;
+    s.blockCount -= 1;
+    return total;
 }
 
 // Grows the heap so that a block of `total` bytes fits at its end; returns the offset of
 // a free block of at least that size, or 0 when the 64 KB limit forbids it.
 uint32_t growFor(Store& s, uint32_t total) {
-    uint32_t lastFree = 0;
-    for (uint32_t cur = s.freeHead; cur != 0; cur = nextFreeOf(s, cur)) {
-        if (cur + blockTotal(s, cur) == s.size) lastFree = cur;
-    }
+    uint32_t lastFree = s.index->freeBlocks.lastBefore(s.size);
+    if (lastFree != 0 && lastFree + freeTotal(s, lastFree) != s.size) lastFree = 0;
     uint32_t start = lastFree != 0 ? lastFree : s.size;
     uint32_t needEnd = start + total;
     if (needEnd > kStoreLimit) return 0;
     uint32_t newEnd = std::min<uint32_t>(kStoreLimit, (needEnd + kGrowStep - 1) / kGrowStep * kGrowStep);
-    uint32_t oldEnd = s.size;
+    addFree(s, start, newEnd - start);
     s.size = newEnd;
-    if (lastFree != 0) {
-        unlinkFree(s, lastFree);
-        insertFree(s, lastFree, newEnd - lastFree);
-    } else {
-        insertFree(s, oldEnd, newEnd - oldEnd);
-    }
     return start;
 }
 
-// Takes `total` bytes from the front of free block `block` (already unlinked), returning
-// the remainder to the free list.
-void carve(Store& s, uint32_t block, uint32_t total, uint16_t tag, uint32_t dataSize) {
-    uint32_t have = blockTotal(s, block);
-    if (have - total >= kMinBlock) {
-        insertFree(s, block + total, have - total);
-    } else {
-        total = have;
-    }
-    dataSizeOf(s, block) = uint16_t(dataSize);
-    tagOf(s, block) = uint16_t(kTagMark | kTagUsed | tag | (total > align4(dataSize) + kHeader ? kTagSlack : 0));
-    s.usedBytes += total;
-    s.blockCount += 1;
-}
-
-uint32_t totalFor(uint32_t dataSize) { return std::max(kMinBlock, align4(dataSize) + kHeader); }
-
-// First fit; grows the heap when nothing fits. Returns the header offset or 0.
-uint32_t allocBlock(Store& s, uint32_t dataSize, uint16_t tag, bool zero) {
+// First fit in address order; grows the heap when nothing fits. Returns the header
+// offset or 0.
+[[gnu::always_inline]] inline uint32_t allocBlock(Store& s, uint32_t dataSize, uint16_t tag, bool zero) {
     if (dataSize > kStoreLimit - kStoreReserved - kHeader) return 0;
-    uint32_t total = totalFor(dataSize);
-    uint32_t found = 0;
-    for (uint32_t cur = s.freeHead; cur != 0; cur = nextFreeOf(s, cur)) {
-        if (blockTotal(s, cur) >= total) {
-            found = cur;
-            break;
-        }
-    }
-    if (found == 0) found = growFor(s, total);
+    uint32_t want = totalFor(dataSize);
+    OrderedOffsets& freeBlocks = s.index->freeBlocks;
+    uint32_t found = freeBlocks.firstFrom(kStoreReserved);
+    while (found != 0 && freeTotal(s, found) < want) found = freeBlocks.firstFrom(found + freeTotal(s, found));
+    if (found == 0) found = growFor(s, want);
     if (found == 0) return 0;
-    unlinkFree(s, found);
-    carve(s, found, total, tag, dataSize);
-    if (zero) std::memset(s.base + found + kHeader, 0, blockTotal(s, found) - kHeader);
+    // A free block is followed by a live block or the heap's end: its rest needs no merge.
+    uint32_t total = freeTotal(s, found);
+    if (total - want >= kMinBlock) {
+        addFree(s, found + want, total - want);
+        total = want;
+    }
+    freeBlocks.remove(found);
+    makeLive(s, found, total, tag, dataSize);
+    if (zero) std::memset(s.base + found + kHeader, 0, total - kHeader);
     return found;
 }
 
-void releaseBlock(Store& s, uint32_t block) {
-    uint32_t total = blockTotal(s, block);
-    s.usedBytes -= total;
-    s.blockCount -= 1;
-    insertFree(s, block, total);
-}
-
-bool isFreeBlock(Store& s, uint32_t block) {
-    return block < s.size && (tagOf(s, block) & (kTagMarkMask | kTagUsed)) == kTagMark;
-}
+[[gnu::always_inline]] inline void releaseBlock(Store& s, uint32_t block) { insertFree(s, block, retire(s, block)); }
 
 // Tries to resize a block where it lies, taking from the free block behind it and growing
 // the heap when the two end the heap; true on success.
 bool resizeInPlace(Store& s, uint32_t block, uint32_t dataSize) {
-    uint32_t have = blockTotal(s, block);
     uint32_t want = totalFor(dataSize);
     uint16_t tag = tagOf(s, block) & uint16_t(kTagMovable | kTagEntry);
+    uint32_t have = liveTotal(s, block);
     if (want > have) {
         uint32_t next = block + have;
-        uint32_t room = have + (isFreeBlock(s, next) ? blockTotal(s, next) : 0);
-        if (room < want && block + room == s.size && growFor(s, want - have) == 0) return false;
-        if (!isFreeBlock(s, next) || have + blockTotal(s, next) < want) return false;
-        uint32_t combined = have + blockTotal(s, next);
-        unlinkFree(s, next);
-        s.usedBytes -= have;
-        s.blockCount -= 1;
-        makeFree(s, block, combined);
-        carve(s, block, want, tag, dataSize);
-        return true;
+        uint32_t room = have + (isFreeBlock(s, next) ? freeTotal(s, next) : 0);
+        if (room < want && (block + room != s.size || growFor(s, want - have) == 0)) return false;
+        have = mergeNext(s, block, have);
     }
-    s.usedBytes -= have;
-    s.blockCount -= 1;
-    makeFree(s, block, have);
-    carve(s, block, want, tag, dataSize);
+    retire(s, block);
+    makeLive(s, block, keep(s, block, have, want), tag, dataSize);
     return true;
 }
 
@@ -267,15 +320,15 @@ StoreId LocalInit(uint32_t room) {
         }
         id = StoreId(stores.size());
         stores.emplace_back();
+        storeView = stores;
     }
     Store& s = stores[id];
-    s = Store{};
-    s.base = base;
+    s = Store{base, reinterpret_cast<BlockIndex*>(base + kStoreLimit + kGuard)};
     s.size = kStoreReserved;
     uint32_t end = align4(kStoreReserved + room);
     if (end > kStoreReserved + kMinBlock) {
         s.size = std::min(end, kStoreLimit);
-        insertFree(s, kStoreReserved, s.size - kStoreReserved);
+        addFree(s, kStoreReserved, s.size - kStoreReserved);
     }
     return id;
 }
@@ -331,7 +384,6 @@ LocalHandle LocalReAlloc(StoreId id, LocalHandle h, uint32_t size) {
     if (!movable || entryLocks(*s, h) != 0) return 0;
     uint32_t moved = allocBlock(*s, size, kTagMovable, false);
     if (moved == 0) return 0;
-    block = liveBlock(*s, entryData(*s, h));  // the heap may have grown; offsets stay
     std::memcpy(s->base + moved + kHeader, s->base + block + kHeader, std::min(oldSize, size));
     if (size > oldSize) std::memset(s->base + moved + kHeader + oldSize, 0, size - oldSize);
     releaseBlock(*s, block);
