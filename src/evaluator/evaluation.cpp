@@ -40,9 +40,33 @@ const char* storedText(const EvaluationContext& ctx, const ExprNode& node) {
     return static_cast<const char*>(storedBlock(ctx, node.first));
 }
 
+// The address of a container's list of data items or of functions. The last address
+// found for each kind of list is kept with the arrays' generation: while no array has
+// been created, resized or released since, the same list of the same store is where it
+// was. A list's handle comes from creating it, so a store released and made again under
+// the same id cannot meet a kept address without a new generation.
+struct KnownList {
+    uint64_t generation = 0;
+    StoreId store = 0;
+    LocalHandle list = 0;
+    const array::Header* header = nullptr;
+};
+
+const array::Header* listHeader(KnownList& known, StoreId store, LocalHandle list) {
+    uint64_t generation = array::generation();
+    if (known.header != nullptr && known.generation == generation && known.store == store && known.list == list) {
+        return known.header;
+    }
+    known = KnownList{generation, store, list, static_cast<const array::Header*>(w16::LocalAddress(store, list))};
+    return known.header;
+}
+
+KnownList knownDataItems;
+KnownList knownFunctions;
+
 // The first item of a list (data items or functions) with that display name.
-const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {
-    const auto* header = static_cast<const array::Header*>(w16::LocalAddress(ctx.container.itemStore, list));
+const ItemRecord* findListItem(const EvaluationContext& ctx, KnownList& known, LocalHandle list, const char* name) {
+    const array::Header* header = listHeader(known, ctx.container.itemStore, list);
     if (header == nullptr || name == nullptr || header->elementSize != 2) return nullptr;
     const auto* elements = reinterpret_cast<const uint8_t*>(header + 1);
     for (int i = 0; i < header->count; ++i) {
@@ -133,7 +157,7 @@ Value dateLiteral(const EvaluationContext& ctx, const ExprNode& node) {
 Value dataItem(const EvaluationContext& ctx, const ExprNode& node) {
     if (!isValueType(node.dataType)) return Value();
     const char* name = storedText(ctx, node);
-    const ItemRecord* item = findListItem(ctx, ctx.container.dataItemList, name);
+    const ItemRecord* item = findListItem(ctx, knownDataItems, ctx.container.dataItemList, name);
     if (item == nullptr || item->entryRef == 0) return Value();
     auto procedure = procOf<ZEFVALUEPROC>(item->entryRef);
     if (procedure == nullptr) return Value();
@@ -176,7 +200,7 @@ Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
     if (!isValueType(node.dataType)) return Value();
     StoreId store = ctx.container.itemStore;
     const char* name = storedText(ctx, node);
-    const ItemRecord* item = findListItem(ctx, ctx.container.functionList, name);
+    const ItemRecord* item = findListItem(ctx, knownFunctions, ctx.container.functionList, name);
     if (item == nullptr || item->entryRef == 0) return Value();
     auto entry = procOf<ZEFFUNCPROC>(item->entryRef);
     if (entry == nullptr) return Value();
