@@ -147,7 +147,11 @@ TEST_F(ParsedFormulas, ItemsChangedBetweenEvaluations) {
     }
     EXPECT_EQ(evaluate(ec, product), "8");
     EXPECT_EQ(evaluate(ec, left), "Ac");
-    EXPECT_EQ(evaluate(ec, parse("Filler1 + Filler199")), "10");
+    HEXP fillers = parse("Filler1 + Filler199");
+    EXPECT_EQ(evaluate(ec, fillers), "10");
+    // Renamed in place, the earlier item now comes first under the name.
+    ZEFRENAMEEXPRESSIONITEM(ec, 1, "Qty", "Filler1");
+    EXPECT_EQ(evaluate(ec, fillers), "9");
 
     // A second container whose Qty gives 5, evaluated in turn with the first, then
     // destroyed and made again.
