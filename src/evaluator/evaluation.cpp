@@ -18,6 +18,7 @@
 #include "outside/kitlib/kitlib.h"
 #include "store/container.h"
 #include "store/expressions.h"
+#include "store/items.h"
 
 namespace zef {
 namespace {
@@ -40,17 +41,47 @@ const char* storedText(const EvaluationContext& ctx, const ExprNode& node) {
     return static_cast<const char*>(storedBlock(ctx, node.first));
 }
 
-// The first item of a list (data items or functions) with that display name.
+// The first item of a list (data items or functions) with that display name. What the
+// lookup found is kept by the address of the name's text, together with the arrays'
+// generation and the item names' generation: while no array has been created, resized
+// or released and no item renamed, every list holds the same items under the same names
+// where they were, so the kept answer stands as long as the text still reads the same.
+// A list's handle comes from creating it, so a store released and made again under the
+// same id cannot meet a kept answer without a new generation.
+struct FoundItem {
+    uint64_t arrays = 0;
+    uint64_t names = 0;
+    StoreId store = 0;
+    LocalHandle list = 0;
+    const char* name = nullptr;
+    const ItemRecord* item = nullptr;
+};
+
+constexpr size_t kFoundItems = 64;
+FoundItem foundItems[kFoundItems];
+
 const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {
-    const auto* header = static_cast<const array::Header*>(w16::LocalAddress(ctx.container.itemStore, list));
-    if (header == nullptr || name == nullptr || header->elementSize != 2) return nullptr;
+    if (name == nullptr) return nullptr;
+    StoreId store = ctx.container.itemStore;
+    uint64_t arrays = array::generation();
+    uint64_t names = itemNameGeneration();
+    FoundItem& found = foundItems[(reinterpret_cast<uintptr_t>(name) >> 2) % kFoundItems];
+    if (found.item != nullptr && found.arrays == arrays && found.names == names && found.store == store &&
+        found.list == list && found.name == name && std::strcmp(found.item->displayName, name) == 0) {
+        return found.item;
+    }
+    const auto* header = static_cast<const array::Header*>(w16::LocalAddress(store, list));
+    if (header == nullptr || header->elementSize != 2) return nullptr;
     const auto* elements = reinterpret_cast<const uint8_t*>(header + 1);
     for (int i = 0; i < header->count; ++i) {
         uint16_t handle;
         std::memcpy(&handle, elements + 2 * i, 2);
         if (handle == 0) continue;
         const auto* item = reinterpret_cast<const ItemRecord*>(ctx.itemBase + handle);
-        if (item->displayName[0] == name[0] && std::strcmp(item->displayName, name) == 0) return item;
+        if (item->displayName[0] == name[0] && std::strcmp(item->displayName, name) == 0) {
+            found = FoundItem{arrays, names, store, list, name, item};
+            return item;
+        }
     }
     return nullptr;
 }

@@ -41,6 +41,8 @@ const char* procNameOf(const ItemRecord& item) {
 
 namespace {
 
+uint64_t renames = 0;
+
 // The elements of a list of item handles; the parser looks names up here for every name
 // it reads, so the list is resolved once per walk. Nothing may allocate in the store while
 // the span is used.
@@ -51,6 +53,8 @@ std::span<const LocalHandle> handlesOf(StoreId store, LocalHandle list) {
 }
 
 }  // namespace
+
+uint64_t itemNameGeneration() { return renames; }
 
 LocalHandle findItem(StoreId store, LocalHandle list, const char* name) {
     for (LocalHandle h : handlesOf(store, list)) {
@@ -313,6 +317,7 @@ int16_t ZEFRENAMEEXPRESSIONITEM(EC ec, int16_t kindFlag, const char* oldName, co
     char previous[256];
     std::snprintf(previous, sizeof previous, "%s", oldName);
     int n = expressionCount(*c);
+    ++renames;
     std::memset(item->displayName, 0, sizeof item->displayName);
     std::memcpy(item->displayName, newName, std::strlen(newName));
     uint16_t nodeKind = kindFlag == 0 ? kNodeCall : kNodeItem;

@@ -110,4 +110,70 @@ TEST_F(ParsedFormulas, DateLiteralThatNoLongerConverts) {
     W16SETCOUNTRY(&saved);
 }
 
+int16_t five(EC, HEXP, int16_t, void* result, const char*) {
+    kit::fromInteger(static_cast<uint8_t*>(result), 5);
+    return 1;
+}
+
+// The lists of items move as they grow and shrink, and containers come and go with their
+// stores: every evaluation finds the items where they are now.
+TEST_F(ParsedFormulas, ItemsChangedBetweenEvaluations) {
+    HEXP product = parse("Qty * 2");
+    HEXP left = parse("StrLeft(Customer, 2)");
+    auto evaluate = [](EC c, HEXP h) {
+        char buffer[64] = {};
+        if (ZEFEVALUATEEXPRESSION(c, h, sizeof buffer, buffer) == 0) return std::string("FALSE");
+        if (buffer[0] == 12) {
+            char number[64];
+            kit::toText(reinterpret_cast<uint8_t*>(buffer), number, sizeof number);
+            return std::string(number);
+        }
+        return std::string(buffer);
+    };
+    ASSERT_EQ(evaluate(ec, product), "8");
+    ASSERT_EQ(evaluate(ec, left), "Ac");
+    char name[16];
+    for (int i = 0; i < 200; ++i) {
+        std::snprintf(name, sizeof name, "Filler%d", i);
+        add(name, DT_NUMBER, five);
+        if (i % 50 == 0) {
+            EXPECT_EQ(evaluate(ec, product), "8");
+            EXPECT_EQ(evaluate(ec, left), "Ac");
+        }
+    }
+    for (int i = 0; i < 200; i += 2) {
+        std::snprintf(name, sizeof name, "Filler%d", i);
+        ASSERT_EQ(ZEFDELETEEXPITEM(ec, ZEF_KIND_DATAITEM, name, nullptr), 1);
+    }
+    EXPECT_EQ(evaluate(ec, product), "8");
+    EXPECT_EQ(evaluate(ec, left), "Ac");
+    HEXP fillers = parse("Filler1 + Filler199");
+    EXPECT_EQ(evaluate(ec, fillers), "10");
+    // Renamed in place, the earlier item now comes first under the name.
+    ZEFRENAMEEXPRESSIONITEM(ec, 1, "Qty", "Filler1");
+    EXPECT_EQ(evaluate(ec, fillers), "9");
+
+    // A second container whose Qty gives 5, evaluated in turn with the first, then
+    // destroyed and made again.
+    for (int round = 0; round < 3; ++round) {
+        EC other = ZEFCREATEEC(0, nullptr, nullptr, 0);
+        ASSERT_EQ(FUNDEFINEFUNCTIONS(other), 1);
+        ExpressionItem item{};
+        item.kind = ZEF_KIND_DATAITEM;
+        item.dataType = DT_NUMBER;
+        item.entry = reinterpret_cast<ZEFPROC>(five);
+        std::strncpy(item.displayName, "Qty", 64);
+        ASSERT_EQ(ZEFADDEXPRESSIONITEM(other, &item), 1);
+        ZEFERROR error{};
+        int16_t type = 0;
+        HEXP otherProduct = ZEFPARSEFORMULA(other, 0, "Qty * 2", "", &error, &type);
+        ASSERT_NE(otherProduct, 0);
+        EXPECT_EQ(evaluate(other, otherProduct), "10");
+        EXPECT_EQ(evaluate(ec, product), "8");
+        EXPECT_EQ(evaluate(other, otherProduct), "10");
+        ZEFDESTROYEC(other);
+        EXPECT_EQ(evaluate(ec, product), "8");
+    }
+}
+
 }  // namespace

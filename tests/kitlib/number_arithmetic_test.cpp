@@ -48,7 +48,15 @@ INSTANTIATE_TEST_SUITE_P(Exact, ArithmeticTest, testing::Values(
     ArithmeticCase{'/', "2", "1.6", "1.25"},
     ArithmeticCase{'/', "1", "0.0000001", "10000000"},
     ArithmeticCase{'/', "-144", "12", "-12"},
-    ArithmeticCase{'/', "0", "5", "0"}));
+    ArithmeticCase{'/', "0", "5", "0"},
+    // Divisors of one followed by zeros, on either side of the point.
+    ArithmeticCase{'/', "17", "100", "0.17"},
+    ArithmeticCase{'/', "-123.45", "1000", "-0.12345"},
+    ArithmeticCase{'/', "1234567890123456789012", "10", "123456789012345678901.2"},
+    ArithmeticCase{'/', "7", "0.001", "7000"},
+    ArithmeticCase{'/', "1", "1", "1"},
+    ArithmeticCase{'/', "5e95", "1e-10", "null"},
+    ArithmeticCase{'/', "1e-90", "1e10", "0"}));
 
 // The 23rd digit decides, ties go away from zero, for either sign.
 INSTANTIATE_TEST_SUITE_P(Rounded, ArithmeticTest, testing::Values(

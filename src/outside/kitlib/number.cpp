@@ -2,6 +2,7 @@
 // negation, comparison, rounding and truncation, on the coefficient-and-exponent form of
 // number_coding.h with 128-bit integer arithmetic.
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "kitlib.h"
@@ -78,11 +79,17 @@ inline void splitAt11(u128 v, uint64_t& high, uint64_t& low) {
     low = uint64_t(v - u128(high) * kTen11);
 }
 
+int bitLength(u128 v) {
+    uint64_t hi = uint64_t(v >> 64);
+    return hi != 0 ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(uint64_t(v));
+}
+
 void multiplyDecoded(uint8_t* result, const Decoded& a, const Decoded& b) {
     int exponent = a.exponent + b.exponent;
     bool negative = a.negative != b.negative;
-    if ((a.coefficient >> 64) == 0 && (b.coefficient >> 64) == 0) {
-        u128 product = u128(uint64_t(a.coefficient)) * uint64_t(b.coefficient);
+    // A product that fits 128 bits is rounded as it is; only longer ones need the halves.
+    if (bitLength(a.coefficient) + bitLength(b.coefficient) <= 128) {
+        u128 product = a.coefficient * b.coefficient;
         product = roundToDigits(product, exponent);
         encode(result, negative, product, exponent);
         return;
@@ -126,6 +133,13 @@ void divideDecoded(uint8_t* result, const Decoded& a, const Decoded& b) {
     }
     int da = digitCount(a.coefficient);
     int db = digitCount(b.coefficient);
+    // A divisor of one followed by zeros divides exactly: the quotient is the dividend's
+    // coefficient widened to the 22 digits that the long division below ends with.
+    if (b.coefficient == pow10(db - 1)) {
+        encode(result, negative, a.coefficient * pow10(number::kDigits - da),
+               a.exponent - b.exponent - (db - 1) - (number::kDigits - da));
+        return;
+    }
     // Widen the dividend so that the quotient has 22 or 23 digits, or as far as 128 bits
     // allow when the divisor is long; then a second step brings the missing digits.
     int widen = std::min(number::kDigits + db - da, kWide - da);
