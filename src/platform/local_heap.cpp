@@ -154,7 +154,7 @@ inline uint32_t liveTotal(Store& s, uint32_t block) {
 inline uint32_t freeTotal(Store& s, uint32_t block) { return dataSizeOf(s, block) + kHeader; }
 
 inline Store* storeOf(StoreId id) {
-    if (id == 0 || id >= storeView.size() || storeView[id].base == nullptr) return nullptr;
+    if (id >= storeView.size() || storeView[id].base == nullptr) return nullptr;  // entry 0 has no base
     return &storeView[id];
 }
 
