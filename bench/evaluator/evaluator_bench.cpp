@@ -83,17 +83,20 @@ Rows& rows() {
     return r;
 }
 
+// The row that the value procedures read, from the generated rows (made before the first
+// evaluation, so that the procedures need not ask for them at every call).
+const Rows* table = nullptr;
 int currentRow = 0;
 
 int16_t numberColumn(EC, HEXP, int16_t, void* result, const char* name) {
-    const Rows& r = rows();
+    const Rows& r = *table;
     const auto& column = name[0] == 'P' ? r.price : name[0] == 'Q' ? r.qty : name[0] == 'D' ? r.discount : r.orderDate;
     std::memcpy(result, column[currentRow].data(), 13);
     return 1;
 }
 
 int16_t customerColumn(EC, HEXP, int16_t capacity, void* result, const char*) {
-    return FUNSTRVARRESULT(result, capacity, rows().customer[currentRow].data());
+    return FUNSTRVARRESULT(result, capacity, table->customer[currentRow].data());
 }
 
 // One container with the five columns as data items and the built-ins. It validates date
@@ -129,6 +132,7 @@ struct Engine {
 };
 
 Engine& engine() {
+    table = &rows();
     static Engine e;
     return e;
 }
