@@ -20,6 +20,7 @@
 
 #include "counting_allocator.h"
 #include "decmat21.h"
+#include "support/ratio_reporter.h"
 #include "outside/kitlib/kitlib.h"
 #include "zef21.h"
 
@@ -216,32 +217,6 @@ void sqliteRow(benchmark::State& state, int formula) {
     sqlite3_finalize(select);
 }
 
-// Keeps every run's time and prints, after the usual table, the engine's time per row
-// over SQLite's and (for a) over muParser's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nengine time per row / peer time per row (goals: < 1 against SQLite; <= 4 against muParser for a)\n");
-        for (const Formula& f : kFormulas) {
-            double zef = times_["zef/" + std::string(f.key)];
-            for (const char* peer : {"sqlite/", "muparser/"}) {
-                auto it = times_.find(peer + std::string(f.key));
-                if (it != times_.end() && it->second > 0) {
-                    std::printf("  %-14s %-10s %.2f\n", f.key, peer, zef / it->second);
-                }
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 // The first row's value from each, so that a run shows the three compute the same thing.
 void printFirstRow() {
     Engine& e = engine();
@@ -275,7 +250,20 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("sqlite/" + key).c_str(), sqliteRow, f);
         if (f == 0) benchmark::RegisterBenchmark(("muparser/" + key).c_str(), muParserRow);
     }
-    RatioReporter reporter;
+    bench::RatioReporter reporter([](const bench::Figures& times, std::ostream& out) {
+        out << "\nengine time per row / peer time per row (goals: < 1 against SQLite; <= 4 against muParser for a)\n";
+        for (const Formula& f : kFormulas) {
+            auto zef = times.find("zef/" + std::string(f.key));
+            if (zef == times.end()) continue;
+            for (const char* peer : {"sqlite/", "muparser/"}) {
+                auto it = times.find(peer + std::string(f.key));
+                if (it == times.end() || it->second <= 0) continue;
+                char line[80];
+                std::snprintf(line, sizeof line, "  %-14s %-10s %.2f\n", f.key, peer, zef->second / it->second);
+                out << line;
+            }
+        }
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
