@@ -40,11 +40,9 @@ struct StringPool {
 
 constexpr size_t kChunkBytes = size_t(kSlotBytes) * kSlotsPerChunk;
 
-struct CellPool {
+struct CellChunks {
     void* chunks[kMaxCellChunks] = {};
     uint32_t chunkCount = 0;
-    void* freeHead = nullptr;  // free cells keep the next free cell in their first bytes
-    uint32_t live = 0;
 };
 
 struct ArgumentStack {
@@ -62,9 +60,9 @@ StringPool& stringPool() {
     return pool;
 }
 
-CellPool& cellPool() {
-    static CellPool pool;
-    return pool;
+CellChunks& cellChunks() {
+    static CellChunks chunks;
+    return chunks;
 }
 
 bool addStringChunk(StringPool& pool) {
@@ -94,36 +92,22 @@ uint32_t* sizeWordOf(const void* block) {
     return size != nullptr && *size != 0 ? size : nullptr;
 }
 
-bool addCellChunk(CellPool& pool) {
+}  // namespace
+
+FreeCells freeCells;
+
+bool addCellChunk() {
+    CellChunks& pool = cellChunks();
     if (pool.chunkCount == kMaxCellChunks) return false;
     auto* base = static_cast<uint8_t*>(mapChunk(kCellChunkBytes));
     if (base == nullptr) return false;
     pool.chunks[pool.chunkCount++] = base;
     for (uint32_t i = kCellChunkBytes / kCellBytes; i-- > 0;) {
         void* cell = base + size_t(i) * kCellBytes;
-        std::memcpy(cell, &pool.freeHead, sizeof pool.freeHead);
-        pool.freeHead = cell;
+        std::memcpy(cell, &freeCells.head, sizeof freeCells.head);
+        freeCells.head = cell;
     }
     return true;
-}
-
-}  // namespace
-
-uint8_t* newNumber() {
-    CellPool& pool = cellPool();
-    if (pool.freeHead == nullptr && !addCellChunk(pool)) return nullptr;
-    auto* cell = static_cast<uint8_t*>(pool.freeHead);
-    std::memcpy(&pool.freeHead, cell, sizeof pool.freeHead);
-    ++pool.live;
-    return cell;
-}
-
-void releaseNumber(uint8_t* block) {
-    if (block == nullptr) return;
-    CellPool& pool = cellPool();
-    std::memcpy(block, &pool.freeHead, sizeof pool.freeHead);
-    pool.freeHead = block;
-    --pool.live;
 }
 
 char* newString(uint32_t size) {
@@ -188,7 +172,7 @@ void popArguments(void** array) {
 
 uint32_t argumentSlotsInUse() { return argumentStack().top; }
 
-uint32_t liveNumbers() { return cellPool().live; }
+uint32_t liveNumbers() { return freeCells.live; }
 uint32_t liveStrings() { return stringPool().live; }
 
 }  // namespace zef::values
