@@ -60,16 +60,11 @@ struct FoundItem {
 constexpr size_t kFoundItems = 64;
 FoundItem foundItems[kFoundItems];
 
-const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {
-    if (name == nullptr) return nullptr;
+// The search when nothing is kept for the name: kept apart from the check of what is
+// kept, so that the check, which nearly every lookup ends with, stays small.
+[[gnu::noinline]] const ItemRecord* searchListItem(const EvaluationContext& ctx, FoundItem& found, LocalHandle list,
+                                                   const char* name, uint64_t arrays, uint64_t names) {
     StoreId store = ctx.container.itemStore;
-    uint64_t arrays = array::generation();
-    uint64_t names = itemNameGeneration();
-    FoundItem& found = foundItems[(reinterpret_cast<uintptr_t>(name) >> 2) % kFoundItems];
-    if (found.item != nullptr && found.arrays == arrays && found.names == names && found.store == store &&
-        found.list == list && found.name == name && std::strcmp(found.item->displayName, name) == 0) {
-        return found.item;
-    }
     const auto* header = static_cast<const array::Header*>(w16::LocalAddress(store, list));
     if (header == nullptr || header->elementSize != 2) return nullptr;
     const auto* elements = reinterpret_cast<const uint8_t*>(header + 1);
@@ -84,6 +79,19 @@ const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, c
         }
     }
     return nullptr;
+}
+
+inline const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {
+    if (name == nullptr) return nullptr;
+    uint64_t arrays = array::generation();
+    uint64_t names = itemNameGeneration();
+    FoundItem& found = foundItems[(reinterpret_cast<uintptr_t>(name) >> 2) % kFoundItems];
+    if (found.item != nullptr && found.name == name && found.list == list && found.arrays == arrays &&
+        found.names == names && found.store == ctx.container.itemStore &&
+        std::strcmp(found.item->displayName, name) == 0) {
+        return found.item;
+    }
+    return searchListItem(ctx, found, list, name, arrays, names);
 }
 
 bool isValueType(int16_t type) { return type == kNumber || type == kDateTime || type == kString || type == kKeyword; }

@@ -91,6 +91,15 @@ int operatorGroupOf(uint16_t kind) {
     }
 }
 
+void compute(uint16_t kind, uint8_t* result, const uint8_t* a, const uint8_t* b) {
+    switch (kind) {
+        case kNodePlus: kit::add(result, a, b); break;
+        case kNodeMinus: kit::subtract(result, a, b); break;
+        case kNodeMultiply: kit::multiply(result, a, b); break;
+        default: kit::divide(result, a, b); break;
+    }
+}
+
 Value numberArithmetic(const EvaluationContext& ctx, uint16_t kind, Value& left, Value& right) {
     Value result = Value::fixed();
     if (!result) return result;
@@ -100,22 +109,22 @@ Value numberArithmetic(const EvaluationContext& ctx, uint16_t kind, Value& left,
                                            result.block());
         return result;
     }
+    // The operation runs on the operands as they are; only when it gives the null Number
+    // can an operand have been null (or, for a division, zero), so only then are the
+    // operands looked at, nulls replaced by zero, and the operation done again.
     uint8_t* a = left.bytes();
     uint8_t* b = right.bytes();
-    if (kit::isNull(a)) kit::setZero(a);
-    if (kit::isNull(b)) kit::setZero(b);
-    switch (kind) {
-        case kNodePlus: kit::add(result.bytes(), a, b); break;
-        case kNodeMinus: kit::subtract(result.bytes(), a, b); break;
-        case kNodeMultiply: kit::multiply(result.bytes(), a, b); break;
-        default:
-            if (kit::isZero(a) || kit::isZero(b)) {
-                kit::setNull(result.bytes());
-                kit::setZero(result.bytes());
-            } else {
-                kit::divide(result.bytes(), a, b);
-            }
-            break;
+    uint8_t* r = result.bytes();
+    compute(kind, r, a, b);
+    if (r[0] != 0) return result;
+    bool nullA = kit::isNull(a);
+    bool nullB = kit::isNull(b);
+    if (nullA) kit::setZero(a);
+    if (nullB) kit::setZero(b);
+    if (kind == kNodeDivide && (kit::isZero(a) || kit::isZero(b))) {
+        kit::setZero(r);
+    } else if (nullA || nullB) {
+        compute(kind, r, a, b);
     }
     return result;
 }

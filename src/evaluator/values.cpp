@@ -1,6 +1,6 @@
-// values.cpp - the engine's storage for value blocks: pooled 64 KB String slots and
-// 16-byte Number cells, both mapped from the system in chunks and never returned to the
-// C++ heap.
+// values.cpp - the engine's storage for value blocks: pooled 64 KB String slots in one
+// region reserved from the system (1 GB of address space, committed page by page as
+// blocks are written) and 16-byte Number cells mapped in chunks, never from the C++ heap.
 #include "evaluator/values.h"
 
 #include <sys/mman.h>
@@ -26,24 +26,23 @@ void* mapChunk(size_t bytes) {
     return p == MAP_FAILED ? nullptr : p;
 }
 
-struct StringChunk {
-    char* base = nullptr;
-    uint32_t sizes[kSlotsPerChunk] = {};  // 0: the slot is free
-};
-
+// All String slots lie in one reserved region, mapped at the first String block and
+// handed out a chunk of slots at a time, so that the slot of an address is found by
+// arithmetic alone. Pages are committed only where blocks are written.
 struct StringPool {
-    StringChunk chunks[kMaxStringChunks];
-    uint32_t chunkCount = 0;
+    char* base = nullptr;
+    uint32_t chunkCount = 0;  // chunks of the region handed out so far
+    uint32_t sizes[kMaxStringChunks * kSlotsPerChunk] = {};  // 0: the slot is free
     char* freeSlots[kMaxStringChunks * kSlotsPerChunk] = {};
     uint32_t freeCount = 0;
     uint32_t live = 0;
 };
 
-struct CellPool {
+constexpr size_t kChunkBytes = size_t(kSlotBytes) * kSlotsPerChunk;
+
+struct CellChunks {
     void* chunks[kMaxCellChunks] = {};
     uint32_t chunkCount = 0;
-    void* freeHead = nullptr;  // free cells keep the next free cell in their first bytes
-    uint32_t live = 0;
 };
 
 struct ArgumentStack {
@@ -61,33 +60,30 @@ StringPool& stringPool() {
     return pool;
 }
 
-CellPool& cellPool() {
-    static CellPool pool;
-    return pool;
+CellChunks& cellChunks() {
+    static CellChunks chunks;
+    return chunks;
 }
 
 bool addStringChunk(StringPool& pool) {
     if (pool.chunkCount == kMaxStringChunks) return false;
-    auto* base = static_cast<char*>(mapChunk(size_t(kSlotBytes) * kSlotsPerChunk));
-    if (base == nullptr) return false;
-    pool.chunks[pool.chunkCount++].base = base;
+    if (pool.base == nullptr) {
+        pool.base = static_cast<char*>(mapChunk(kChunkBytes * kMaxStringChunks));
+        if (pool.base == nullptr) return false;
+    }
+    char* chunk = pool.base + kChunkBytes * pool.chunkCount++;
     // Pushed from the top so that the chunk's first slot is handed out first.
-    for (uint32_t i = kSlotsPerChunk; i-- > 0;) pool.freeSlots[pool.freeCount++] = base + size_t(i) * kSlotBytes;
+    for (uint32_t i = kSlotsPerChunk; i-- > 0;) pool.freeSlots[pool.freeCount++] = chunk + size_t(i) * kSlotBytes;
     return true;
 }
 
 // The size word of the slot that starts at an address (free slots included), nullptr
-// for an address that starts no slot.
+// for an address that starts no slot handed out.
 uint32_t* slotSizeOf(const void* block) {
     StringPool& pool = stringPool();
-    auto p = reinterpret_cast<uintptr_t>(block);
-    for (uint32_t c = 0; c < pool.chunkCount; ++c) {
-        auto base = reinterpret_cast<uintptr_t>(pool.chunks[c].base);
-        if (p < base || p >= base + uintptr_t(kSlotBytes) * kSlotsPerChunk) continue;
-        if ((p - base) % kSlotBytes != 0) return nullptr;
-        return &pool.chunks[c].sizes[(p - base) / kSlotBytes];
-    }
-    return nullptr;
+    uintptr_t offset = reinterpret_cast<uintptr_t>(block) - reinterpret_cast<uintptr_t>(pool.base);
+    if (pool.base == nullptr || offset >= kChunkBytes * pool.chunkCount || offset % kSlotBytes != 0) return nullptr;
+    return &pool.sizes[offset / kSlotBytes];
 }
 
 // The size word of a live engine String block, nullptr for any other address.
@@ -96,36 +92,22 @@ uint32_t* sizeWordOf(const void* block) {
     return size != nullptr && *size != 0 ? size : nullptr;
 }
 
-bool addCellChunk(CellPool& pool) {
+}  // namespace
+
+FreeCells freeCells;
+
+bool addCellChunk() {
+    CellChunks& pool = cellChunks();
     if (pool.chunkCount == kMaxCellChunks) return false;
     auto* base = static_cast<uint8_t*>(mapChunk(kCellChunkBytes));
     if (base == nullptr) return false;
     pool.chunks[pool.chunkCount++] = base;
     for (uint32_t i = kCellChunkBytes / kCellBytes; i-- > 0;) {
         void* cell = base + size_t(i) * kCellBytes;
-        std::memcpy(cell, &pool.freeHead, sizeof pool.freeHead);
-        pool.freeHead = cell;
+        std::memcpy(cell, &freeCells.head, sizeof freeCells.head);
+        freeCells.head = cell;
     }
     return true;
-}
-
-}  // namespace
-
-uint8_t* newNumber() {
-    CellPool& pool = cellPool();
-    if (pool.freeHead == nullptr && !addCellChunk(pool)) return nullptr;
-    auto* cell = static_cast<uint8_t*>(pool.freeHead);
-    std::memcpy(&pool.freeHead, cell, sizeof pool.freeHead);
-    ++pool.live;
-    return cell;
-}
-
-void releaseNumber(uint8_t* block) {
-    if (block == nullptr) return;
-    CellPool& pool = cellPool();
-    std::memcpy(block, &pool.freeHead, sizeof pool.freeHead);
-    pool.freeHead = block;
-    --pool.live;
 }
 
 char* newString(uint32_t size) {
@@ -190,7 +172,7 @@ void popArguments(void** array) {
 
 uint32_t argumentSlotsInUse() { return argumentStack().top; }
 
-uint32_t liveNumbers() { return cellPool().live; }
+uint32_t liveNumbers() { return freeCells.live; }
 uint32_t liveStrings() { return stringPool().live; }
 
 }  // namespace zef::values

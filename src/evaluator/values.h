@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace zef::values {
 
@@ -22,9 +23,32 @@ constexpr uint32_t kNumberSize = 13;
 constexpr uint32_t kStringStart = 50;    // capacity of a block that a procedure fills
 constexpr uint32_t kStringLimit = 65535; // the largest String block
 
+// The free 16-byte cells that Number blocks come from: each free cell keeps the address
+// of the next in its first bytes. Defined here so that taking and giving back a cell,
+// which every evaluation step does, costs no call.
+struct FreeCells {
+    void* head = nullptr;
+    uint32_t live = 0;
+};
+extern FreeCells freeCells;
+// Maps another chunk of cells onto the free list; false when no storage can be had.
+bool addCellChunk();
+
 // A new 13-byte block (its bytes not cleared); nullptr when no storage can be had.
-uint8_t* newNumber();
-void releaseNumber(uint8_t* block);
+inline uint8_t* newNumber() {
+    if (freeCells.head == nullptr && !addCellChunk()) return nullptr;
+    auto* cell = static_cast<uint8_t*>(freeCells.head);
+    std::memcpy(&freeCells.head, cell, sizeof freeCells.head);
+    ++freeCells.live;
+    return cell;
+}
+
+inline void releaseNumber(uint8_t* block) {
+    if (block == nullptr) return;
+    std::memcpy(block, &freeCells.head, sizeof freeCells.head);
+    freeCells.head = block;
+    --freeCells.live;
+}
 
 // A new zero-filled String block of `size` bytes (1 to kStringLimit); nullptr when the
 // size is out of range or no storage can be had.

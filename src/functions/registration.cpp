@@ -122,8 +122,8 @@ int16_t FUNDEFINEFUNCTIONS(EC ec) { return defineFunctions(ec) ? 1 : 0; }
 int16_t FUNSTRVARRESULT(void* block, int16_t capacity, const char* text) {
     if (block == nullptr || text == nullptr) return 0;
     size_t needed = std::strlen(text) + 1;
-    bool engineBlock = values::stringSize(block) != 0;
-    if (engineBlock ? needed > values::stringSize(block) : needed > size_t(std::max<int16_t>(capacity, 0))) {
+    uint32_t engineSize = values::stringSize(block);  // 0: not an engine block
+    if (engineSize != 0 ? needed > engineSize : needed > size_t(std::max<int16_t>(capacity, 0))) {
         if (needed > values::kStringLimit || !values::growString(block, uint32_t(needed))) return 0;
     }
     std::memcpy(block, text, needed);

@@ -106,6 +106,8 @@ struct ArithmeticCase {
     const char* expected;
 };
 
+constexpr const char* kHuge = "1000000000000000000000000000000000000000000000000000000000000";  // 10^60
+
 class Arithmetic : public Evaluator, public ::testing::WithParamInterface<ArithmeticCase> {};
 
 TEST_P(Arithmetic, DecimalOperationsWithNullsAsZero) {
@@ -121,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Arithmetic,
                                            ArithmeticCase{'/', "7", "0", "0"}, ArithmeticCase{'/', "0", "7", "0"},
                                            ArithmeticCase{'/', nullptr, "7", "0"}, ArithmeticCase{'/', "7", nullptr, "0"},
                                            ArithmeticCase{'+', nullptr, "5", "5"}, ArithmeticCase{'-', nullptr, nullptr, "0"},
-                                           ArithmeticCase{'*', nullptr, "5", "0"}));
+                                           ArithmeticCase{'*', nullptr, "5", "0"}, ArithmeticCase{'-', "5", nullptr, "5"},
+                                           ArithmeticCase{'/', nullptr, nullptr, "0"},
+                                           // beyond the range of a Number: null, though neither operand is
+                                           ArithmeticCase{'*', kHuge, kHuge, "null"}));
 
 TEST_F(Evaluator, DataItemsGiveTheirValues) {
     HEXP h = expression(op('*', kNumber, item("Price", kNumber), item("Qty", kNumber)), "F");

@@ -88,8 +88,12 @@ void multiplyDecoded(uint8_t* result, const Decoded& a, const Decoded& b) {
     int exponent = a.exponent + b.exponent;
     bool negative = a.negative != b.negative;
     // A product that fits 128 bits is rounded as it is; only longer ones need the halves.
-    if (bitLength(a.coefficient) + bitLength(b.coefficient) <= 128) {
-        u128 product = a.coefficient * b.coefficient;
+    // Coefficients within 64 bits (the common case) need one machine multiply.
+    uint64_t aHigh = uint64_t(a.coefficient >> 64);
+    uint64_t bHigh = uint64_t(b.coefficient >> 64);
+    if ((aHigh | bHigh) == 0 || bitLength(a.coefficient) + bitLength(b.coefficient) <= 128) {
+        u128 product = (aHigh | bHigh) == 0 ? u128(uint64_t(a.coefficient)) * uint64_t(b.coefficient)
+                                            : a.coefficient * b.coefficient;
         product = roundToDigits(product, exponent);
         encode(result, negative, product, exponent);
         return;
