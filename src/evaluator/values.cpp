@@ -1,5 +1,5 @@
 // values.cpp - the engine's storage for value blocks: pooled 64 KB String slots in one
-// region reserved from the system (1 GB of address space, committed page by page as
+// region reserved from the system (128 MB of address space, committed page by page as
 // blocks are written) and 16-byte Number cells mapped in chunks, never from the C++ heap.
 #include "evaluator/values.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kSlotBytes = 65536;      // one String block's reserved region
 constexpr uint32_t kSlotsPerChunk = 64;
-constexpr uint32_t kMaxStringChunks = 256;  // 16,384 String blocks live at most
+constexpr uint32_t kMaxStringChunks = 32;   // 2,048 String blocks live at most
 constexpr uint32_t kCellBytes = 16;
 constexpr uint32_t kCellChunkBytes = 65536;
 constexpr uint32_t kMaxCellChunks = 256;    // about a million Number blocks live at most

@@ -49,7 +49,6 @@ int16_t failingItem(EC, HEXP hexp, int16_t capacity, void*, const char* name) {
 int16_t stringItem(EC, HEXP, int16_t capacity, void* result, const char* name) {
     return FUNSTRVARRESULT(result, capacity, std::string(name) == "Long" ? longText.c_str() : "Acme");
 }
-int16_t silentItem(EC, HEXP, int16_t, void*, const char*) { return 1; }
 
 // Records its call and its Slots slots, read as Strings or as Numbers.
 template <bool StringSlots, int Slots>

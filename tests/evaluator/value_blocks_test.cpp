@@ -42,7 +42,7 @@ TEST(ValueBlocks, ReusedBlocksStartZeroFilled) {
 }
 
 TEST(ValueBlocks, OnlyEngineBlocksAreKnown) {
-    char local[64];
+    char local[64] = {};
     EXPECT_EQ(values::stringSize(local), 0u);
     EXPECT_FALSE(values::growString(local, 60));
     char* block = values::newString(20);
