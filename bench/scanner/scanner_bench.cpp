@@ -11,6 +11,7 @@
 
 #include "common/library.h"
 #include "language/scanner.h"
+#include "support/ratio_reporter.h"
 #include "zef21.h"
 
 extern "C" {
@@ -58,7 +59,6 @@ const std::string& corpusText() {
     return text;
 }
 
-std::map<std::string, double> rates;
 
 void recordRate(benchmark::State& state, int64_t tokens) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(corpusText().size()));
@@ -100,32 +100,22 @@ void BM_FlexScanner(benchmark::State& state) {
 }
 BENCHMARK(BM_FlexScanner);
 
-// Console output as usual, and the bytes-per-second rates kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end()) continue;
-            // With repetitions the median stands for the benchmark; otherwise the one run.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            std::string name = run.run_name.function_name;
-            rates[name.find("Table") != std::string::npos ? "table" : "flex"] = it->second;
-        }
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter(
+        [](const bench::Figures& rates, std::ostream& out) {
+            auto table = rates.find("BM_TableScanner"), flex = rates.find("BM_FlexScanner");
+            if (table == rates.end() || flex == rates.end() || flex->second == 0) return;
+            char line[80];
+            std::snprintf(line, sizeof line, "table scanner / flex scanner throughput: %.2f (goal: at least 0.70)\n",
+                          table->second / flex->second);
+            out << line;
+        },
+        "bytes_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (rates["flex"] > 0 && rates["table"] > 0) {
-        std::printf("table scanner / flex scanner throughput: %.2f (goal: at least 0.70)\n",
-                    rates["table"] / rates["flex"]);
-    }
     benchmark::Shutdown();
     return 0;
 }

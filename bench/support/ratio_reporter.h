@@ -31,8 +31,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate) name = name.substr(0, name.rfind('_'));
+            const std::string name = run.run_name.str();  // without the aggregate's suffix
             if (counter_ == nullptr) {
                 figures_[name] = run.GetAdjustedRealTime();
             } else if (auto it = run.counters.find(counter_); it != run.counters.end()) {
