@@ -224,11 +224,13 @@ Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
     ArgumentArray args(count);
     if (node.second != 0) {
         if (!args) return Value();
-        // The list is resolved once per call: an argument list is never resized once its
-        // tree is built, so its elements stay where they are while the arguments are
-        // evaluated.
-        const auto* list = static_cast<const array::Header*>(w16::LocalAddress(store, node.second));
-        int stride = list == nullptr ? 0 : list->elementSize;
+        // The list is resolved once per call, without the store's checks: the node's
+        // list is made with the tree and lives as long as it, and the tree is that of an
+        // expression record checked before the walk. An argument list is never resized
+        // once its tree is built, so its elements stay where they are while the
+        // arguments are evaluated.
+        const auto* list = static_cast<const array::Header*>(w16::LocalKnownAddress(store, node.second));
+        int stride = list->elementSize;
         int written = stride < 2 ? 0 : list->count;
         const auto* elements = reinterpret_cast<const uint8_t*>(list + 1);
         for (int i = 0; i < count && i < written; ++i) {

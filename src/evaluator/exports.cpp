@@ -14,12 +14,13 @@ namespace {
 
 // The value of an expression whose root type is Number, DateTime or String, in the shape
 // that type needs; no value otherwise.
-// The expression record is checked as expressionRecord checks it, with the container
-// looked up once for both.
+// The expression record is checked as expressionRecord checks it (a fixed block of the
+// record's size that names the container), with the container looked up once and the
+// block once for both its size and its address.
 Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType) {
-    ExpressionContainer* c = hexp == 0 ? nullptr : containerOf(ec);
-    if (c == nullptr || w16::LocalSize(c->itemStore, hexp) != sizeof(ExpressionRecord)) return Value();
-    auto* e = static_cast<ExpressionRecord*>(w16::LocalAddress(c->itemStore, hexp));
+    ExpressionContainer* c = hexp == 0 || (hexp & 3u) != 0 ? nullptr : containerOf(ec);
+    if (c == nullptr) return Value();
+    auto* e = static_cast<ExpressionRecord*>(w16::LocalAddressOfSize(c->itemStore, hexp, sizeof(ExpressionRecord)));
     if (e == nullptr || e->container != ec || e->root == 0) return Value();
     EvaluationContext ctx = evaluationContext(ec, *c, hexp, *e);
     *rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + e->root)->dataType;

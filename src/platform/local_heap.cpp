@@ -421,6 +421,18 @@ void* LocalAddress(StoreId id, LocalHandle h) {
     return block == 0 ? nullptr : s->base + block + kHeader;
 }
 
+void* LocalAddressOfSize(StoreId id, LocalHandle h, uint32_t size) {
+    Store* s = storeOf(id);
+    if (s == nullptr) return nullptr;
+    uint32_t block = dataBlock(*s, h);
+    return block == 0 || dataSizeOf(*s, block) != size ? nullptr : s->base + block + kHeader;
+}
+
+void* LocalKnownAddress(StoreId id, LocalHandle h) {
+    Store& s = storeView[id];
+    return s.base + ((h & 3u) == 2 ? entryData(s, h) : h);
+}
+
 void* LocalLock(StoreId id, LocalHandle h) {
     Store* s = storeOf(id);
     if (s == nullptr) return nullptr;

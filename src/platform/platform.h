@@ -53,6 +53,13 @@ W16INTERNAL void LocalFree(StoreId, LocalHandle);
 W16INTERNAL uint32_t LocalSize(StoreId, LocalHandle);  // 0 for no block
 // Address of a block's bytes; nullptr for a handle that names no block.
 W16INTERNAL void* LocalAddress(StoreId, LocalHandle);
+// Address of a block's bytes when the block holds exactly `size` bytes; nullptr for a
+// handle that names no block or a block of another size. One lookup for both checks.
+W16INTERNAL void* LocalAddressOfSize(StoreId, LocalHandle, uint32_t size);
+// Address of a block's bytes, looked up without any check: only for a handle that the
+// caller knows to name a live block of a live store (one it took from a record that it
+// has checked and that keeps the handle for as long as the block lives).
+W16INTERNAL void* LocalKnownAddress(StoreId, LocalHandle);
 // Pins a movable block (counts nest) and returns its address; for a fixed block only the
 // address.
 W16INTERNAL void* LocalLock(StoreId, LocalHandle);
