@@ -50,12 +50,9 @@ int16_t FUNSTRTONUMBER(EC, HEXP, int16_t, void* result, const char*, void** args
 }
 
 int16_t FUNNUMBERTOSTR(EC, HEXP, int16_t capacity, void* result, const char*, void** args) {
-    kit::FormatContext context = numberContext(kit::kindNumber, 0, valueArg(args, 0));
-    context.thousands = 0;
-    context.decimal = '.';
-    context.fixedDecimals = 1;
-    context.places = countArg(args, 1);
-    return storeFormatted(result, capacity, context, kNumberTextBuffer);
+    char buffer[kNumberTextBuffer];
+    if (!kit::formatFixedPlaces(valueArg(args, 0), countArg(args, 1), buffer, kNumberTextBuffer)) buffer[0] = 0;
+    return setText(result, capacity, buffer) ? 1 : 0;
 }
 
 int16_t FUNNUMBERCOUNTRYFMT(EC, HEXP, int16_t capacity, void* result, const char*, void** args) {

@@ -148,6 +148,9 @@ KITINTERNAL void loadCountry(W16COUNTRY& country);                       // 42: 
 KITINTERNAL bool parseNumber(FormatContext& context);                    // 45: input -> number
 KITINTERNAL bool formatNumber(FormatContext& context);                   // 46: number -> output (kinds 4, 5, 6)
 KITINTERNAL bool isValidNumberPicture(const FormatContext& context);     // 47: numberPicture
+// 46 for kind 4 with useCountry 0, no grouping character, the full stop and exactly
+// `places` places, without a context to clear: the same text in the same buffer rules.
+KITINTERNAL bool formatFixedPlaces(const uint8_t* number, int places, char* output, int32_t outputSize);
 // 93: the widest text that datePicture can produce with the context's country names
 // (the system's with useCountry 1), or previous when that is larger or the picture is
 // invalid.

@@ -80,6 +80,17 @@ bool putAmount(Output& out, const uint8_t* number, const Layout& layout, bool& n
     return true;
 }
 
+// The sign and the rounded amount.
+bool putSignedAmount(Output& out, const uint8_t* number, const Layout& layout) {
+    char amount[200];
+    Output digits(amount, sizeof amount);
+    bool negative = false;
+    if (!putAmount(digits, number, layout, negative) || digits.failed()) return false;
+    if (negative) out.put('-');
+    out.put(std::string_view(amount, digits.length()));
+    return true;
+}
+
 bool formatPlain(Output& out, const FormatContext& context) {
     CountryInUse country(context);
     Layout layout;
@@ -90,13 +101,7 @@ bool formatPlain(Output& out, const FormatContext& context) {
         layout = Layout{context.places, context.fixedDecimals != 0, true, characterText(context.thousands),
                         characterText(context.decimal)};
     }
-    char amount[200];
-    Output digits(amount, sizeof amount);
-    bool negative = false;
-    if (!putAmount(digits, context.number, layout, negative) || digits.failed()) return false;
-    if (negative) out.put('-');
-    out.put(std::string_view(amount, digits.length()));
-    return true;
+    return putSignedAmount(out, context.number, layout);
 }
 
 // Writes a currency template: S the symbol, N the amount, other characters as they are;
@@ -302,6 +307,12 @@ bool formatNumber(FormatContext& context) {
         }
     }
     if (!written) out.fail();
+    return out.finish();
+}
+
+bool formatFixedPlaces(const uint8_t* number, int places, char* output, int32_t outputSize) {
+    Output out(output, outputSize);
+    if (isNull(number) || !putSignedAmount(out, number, Layout{places, true, true, {}, "."})) out.fail();
     return out.finish();
 }
 
