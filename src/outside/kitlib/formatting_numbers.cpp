@@ -4,9 +4,11 @@
 // The digits come from the decimal arithmetic: a value is rounded to the places written
 // and its plain notation laid out with the separators.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "formatting_text.h"
+#include "number_coding.h"
 #include "pictures.h"
 
 namespace kit {
@@ -43,6 +45,23 @@ bool plainDigitsOf(const uint8_t* number, PlainDigits& d) {
     return true;
 }
 
+// The digits of a whole value of at most 19 digits when no places are cut off, without
+// rounding or the general conversion: false for anything else, which takes that way.
+bool wholeDigitsOf(const uint8_t* number, int places, PlainDigits& d) {
+    number::Decoded n{};
+    if (places < 0 || !number::decode(number, n) || n.exponent < 0 ||
+        number::digitCount(n.coefficient) + n.exponent > 19) {
+        return false;
+    }
+    uint64_t whole = uint64_t(n.coefficient);
+    for (int i = 0; i < n.exponent; ++i) whole *= 10;
+    d.negative = n.negative && whole != 0;
+    char* end = std::to_chars(d.text, d.text + 20, whole).ptr;
+    d.integer = whole == 0 ? std::string_view{} : std::string_view(d.text, size_t(end - d.text));
+    d.fraction = {};
+    return true;
+}
+
 void putGrouped(Output& out, std::string_view digits, std::string_view thousands) {
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out.put(thousands);
@@ -61,10 +80,12 @@ struct Layout {
 
 // Writes the rounded absolute value; negative tells whether the rounded value is below 0.
 bool putAmount(Output& out, const uint8_t* number, const Layout& layout, bool& negative) {
-    Number rounded;
-    round(rounded, number, clampPlaces(layout.places));
     PlainDigits d;
-    if (!plainDigitsOf(rounded, d)) return false;
+    if (!wholeDigitsOf(number, layout.places, d)) {
+        Number rounded;
+        round(rounded, number, clampPlaces(layout.places));
+        if (!plainDigitsOf(rounded, d)) return false;
+    }
     negative = d.negative;
     bool anyFraction = !d.fraction.empty() || (layout.fixed && layout.places > 0);
     if (d.integer.empty()) {
