@@ -97,13 +97,36 @@ inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponen
     std::memcpy(result + 11, &hi, 2);
 }
 
+// v / unit and v % unit for a divisor below 2^64. The general 128-bit division of the
+// compiler's support library tries several ways first; two machine divisions of 128 by
+// 64 bits (each with a remainder below the divisor, so neither overflows) do it at once.
+inline u128 divideBy64(u128 v, uint64_t unit, uint64_t& remainder) {
+#if defined(__x86_64__)
+    uint64_t high = uint64_t(v >> 64), low = uint64_t(v);
+    uint64_t qHigh = high / unit, rest = high % unit, qLow;
+    __asm__("divq %[d]" : "=a"(qLow), "=d"(remainder) : "a"(low), "d"(rest), [d] "rm"(unit));
+    return (u128(qHigh) << 64) | qLow;
+#else
+    u128 q = v / unit;
+    remainder = uint64_t(v - q * unit);
+    return q;
+#endif
+}
+
 // Rounds v (any u128) to 22 significant digits, half away from zero, moving the exponent.
 inline u128 roundToDigits(u128 v, int& exponent) {
     if (v < kCoefficientLimit) return v;
     int drop = digitCount(v) - kDigits;
     u128 unit = pow10(drop);
-    u128 q = v / unit;
-    u128 r = v - q * unit;
+    u128 q, r;
+    if (drop <= 19) {
+        uint64_t small;
+        q = divideBy64(v, uint64_t(unit), small);
+        r = small;
+    } else {
+        q = v / unit;
+        r = v - q * unit;
+    }
     if (r >= unit / 2) ++q;
     exponent += drop;
     if (q == kCoefficientLimit) {
