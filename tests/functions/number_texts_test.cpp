@@ -45,6 +45,33 @@ TEST_F(NumberTexts, NumberToStrIgnoresTheCountry) {
     EXPECT_TRUE(none == "1235" || none == "1235.") << none;
 }
 
+// Whole values take a shorter way when no places are cut off; values beyond 19 digits,
+// with a fraction, or with places cut off take the general one. Both give the same texts.
+TEST_F(NumberTexts, NumberToStrOfWholeValues) {
+    struct Case {
+        const char* value;
+        const char* places;
+        const char* text;
+    } cases[] = {
+        {"0", "0", "0"},
+        {"0", "2", "0.00"},
+        {"-39", "0", "-39"},
+        {"1E3", "1", "1000.0"},
+        {"9999999999999999999", "0", "9999999999999999999"},
+        {"-9999999999999999999", "1", "-9999999999999999999.0"},
+        {"12345678901234567890", "2", "12345678901234567890.00"},
+        {"1234E18", "0", "1234000000000000000000"},
+        {"1250", "-2", "1300"},
+        {"-1249", "-2", "-1200"},
+        {"7", "-1", "10"},
+        {"4", "-1", "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{c.value}, Num{c.places}}), c.text) << c.value << " " << c.places;
+    }
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{nullptr}, Num{"0"}}), "");
+}
+
 TEST_F(NumberTexts, CountryAndCurrencyFormats) {
     EXPECT_EQ(callString(FUNNUMBERCOUNTRYFMT, {Num{"1234.5"}}), "1.234,50");
     EXPECT_EQ(callString(FUNNUMBERTOCURRENCY, {Num{"1234.5"}}), "1.234,50 EUR");
