@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "item_record.h"
 #include "zef21.h"
 
 namespace {
@@ -18,25 +19,14 @@ int16_t onError(EC, const char* text, const ZEFERROR* error) {
     return int16_t(std::strlen(text) + size_t(error->code) > 0);
 }
 
-void addItem(EC ec, int16_t kind, const char* name, int16_t params) {
-    std::vector<uint8_t> bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM) * 2);
-    auto* item = reinterpret_cast<ExpressionItem*>(bytes.data());
-    item->kind = kind;
-    item->dataType = kind == ZEF_KIND_KEYWORD ? 300 : DT_NUMBER;
-    std::strcpy(item->displayName, name);
-    item->paramCount = params;
-    if (kind == ZEF_KIND_FUNCTION) item->entry = reinterpret_cast<ZEFPROC>(functionProc);
-    for (int i = 0; i < params; ++i) item->params[i] = {0, DT_NUMBER, 3};
-    ZEFADDEXPRESSIONITEM(ec, item);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EC ec = ZEFCREATEEC(0, resolve, nullptr, ZEF_FLAG_RANGES | ZEF_FLAG_PERCENT);
-    addItem(ec, ZEF_KIND_FUNCTION, "ReportAverage", 1);
-    addItem(ec, ZEF_KIND_FUNCTION, "Twice", 1);
-    addItem(ec, ZEF_KIND_KEYWORD, "Yes", 0);
+    ZEFPROC function = reinterpret_cast<ZEFPROC>(functionProc);
+    test_support::addFunction(ec, "ReportAverage", DT_NUMBER, function, {{0, DT_NUMBER, 3}});
+    test_support::addFunction(ec, "Twice", DT_NUMBER, function, {{0, DT_NUMBER, 3}});
+    test_support::addKeyword(ec, "Yes", 300);
     ZEFSETECCONTENTS(ec, uint32_t(size), data, 1, size % 2 == 0 ? onError : nullptr);
     std::vector<uint8_t> again(ZEFGETECBLOCKSIZE(ec, 1));
     ZEFGETECBLOCK(ec, uint32_t(again.size()), again.data());

@@ -3,44 +3,29 @@
 // the creation flags. Every expression is destroyed again, and the container's stores and
 // the library heap must hold as many blocks as before.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "common/library.h"
+#include "item_record.h"
 #include "zef21.h"
 
 namespace {
 
-void add(EC ec, int16_t kind, const char* name, int16_t type, std::vector<ZEFPARAM> params = {},
-         int16_t start = 0, int16_t limit = 0, uint16_t flags = 0) {
-    std::vector<uint8_t> bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM) * (params.size() + 1));
-    auto* item = reinterpret_cast<ExpressionItem*>(bytes.data());
-    item->kind = kind;
-    item->dataType = type;
-    std::snprintf(item->displayName, sizeof item->displayName, "%s", name);
-    item->paramCount = int16_t(params.size());
-    item->third = start;
-    item->fourth = limit;
-    item->fifth = flags;
-    for (size_t i = 0; i < params.size(); ++i) item->params[i] = params[i];
-    ZEFADDEXPRESSIONITEM(ec, item);
-}
-
 EC makeContainer(uint16_t flags) {
     EC ec = ZEFCREATEEC(0, nullptr, nullptr, flags);
-    add(ec, ZEF_KIND_DATAITEM, "n", DT_NUMBER);
-    add(ec, ZEF_KIND_DATAITEM, "d", DT_DATETIME);
-    add(ec, ZEF_KIND_DATAITEM, "s", DT_STRING);
-    add(ec, ZEF_KIND_DATAITEM, "k", DT_KEYWORD);
-    add(ec, ZEF_KIND_KEYWORD, "ASC", 300);
-    add(ec, ZEF_KIND_FUNCTION, "F", DT_ANY, {{0, DT_NUMBER, 0}, {0, DT_ANY, 0}, {0, DT_ANY, 0}}, 1, 0, 0x01);
-    add(ec, ZEF_KIND_FUNCTION, "G", DT_NUMBER, {{1, DT_ANYSTAR, 0}}, 0, 1, 0x10);
-    add(ec, ZEF_KIND_FUNCTION, "H", DT_ANY, {{0, 300, 0}});
-    add(ec, ZEF_KIND_FUNCTION, "Odd", DT_NUMBER, {{0, DT_NUMBER, 0}}, 5, 2, 0x0C);
-    add(ec, ZEF_KIND_FUNCTION, "@PI", DT_NUMBER);
+    using namespace test_support;
+    addDataItem(ec, "n", DT_NUMBER);
+    addDataItem(ec, "d", DT_DATETIME);
+    addDataItem(ec, "s", DT_STRING);
+    addDataItem(ec, "k", DT_KEYWORD);
+    addKeyword(ec, "ASC", 300);
+    addFunction(ec, "F", DT_ANY, nullptr, {{0, DT_NUMBER}, {0, DT_ANY}, {0, DT_ANY}}, 1, 0, 0x01);
+    addFunction(ec, "G", DT_NUMBER, nullptr, {{1, DT_ANYSTAR}}, 0, 1, 0x10);
+    addFunction(ec, "H", DT_ANY, nullptr, {{0, 300}});
+    addFunction(ec, "Odd", DT_NUMBER, nullptr, {{0, DT_NUMBER}}, 5, 2, 0x0C);
+    addFunction(ec, "@PI", DT_NUMBER, nullptr);
     ZEFPARSESTRING(ec, "n * 2", "A", nullptr, nullptr);
     ZEFPARSESTRING(ec, "A() + 1", "B", nullptr, nullptr);
     return ec;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/library.h"
+#include "item_record.h"
 #include "language/scanner.h"
 #include "zef21.h"
 
@@ -18,17 +19,9 @@ EC fuzzContainer() {
     static EC ec = [] {
         EC c = ZEFCREATEEC(0, nullptr, nullptr, 0);
         const char* names[] = {"Total Sales", "a b", "CURRENT DATE"};
-        for (const char* name : names) {
-            ExpressionItem item{};
-            item.kind = ZEF_KIND_KEYWORD;
-            item.fourth = name[0] == 'a';  // one case-sensitive keyword
-            std::snprintf(item.displayName, sizeof item.displayName, "%s", name);
-            ZEFADDEXPRESSIONITEM(c, &item);
-        }
-        ExpressionItem data{};
-        data.kind = ZEF_KIND_DATAITEM;
-        std::snprintf(data.displayName, sizeof data.displayName, "Qty");
-        ZEFADDEXPRESSIONITEM(c, &data);
+        // "a b" is the one case-sensitive keyword.
+        for (const char* name : names) test_support::addKeyword(c, name, 0, 0, name[0] == 'a');
+        test_support::addDataItem(c, "Qty", 0);
         return c;
     }();
     return ec;

@@ -20,6 +20,7 @@
 
 #include "counting_allocator.h"
 #include "decmat21.h"
+#include "item_record.h"
 #include "support/ratio_reporter.h"
 #include "outside/kitlib/kitlib.h"
 #include "zef21.h"
@@ -115,14 +116,7 @@ struct Engine {
         } columns[] = {{"Price", DT_NUMBER, numberColumn}, {"Qty", DT_NUMBER, numberColumn},
                        {"Discount", DT_NUMBER, numberColumn}, {"OrderDate", DT_DATETIME, numberColumn},
                        {"Customer", DT_STRING, customerColumn}};
-        for (const auto& c : columns) {
-            ExpressionItem item{};
-            item.kind = ZEF_KIND_DATAITEM;
-            item.dataType = c.type;
-            item.entry = reinterpret_cast<ZEFPROC>(c.proc);
-            std::snprintf(item.displayName, sizeof item.displayName, "%s", c.name);
-            ZEFADDEXPRESSIONITEM(ec, &item);
-        }
+        for (const auto& c : columns) test_support::addDataItem(ec, c.name, c.type, reinterpret_cast<ZEFPROC>(c.proc));
         for (int i = 0; i < 3; ++i) {
             ZEFERROR error{};
             int16_t type = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "item_record.h"
 #include "support/ratio_reporter.h"
 #include "zef21.h"
 
@@ -48,35 +49,21 @@ const std::vector<std::string> kOwn = {
 const char* const kNumbers[] = {"Qty", "Price", "Discount", "Tax", "Cost", "Freight", "Weight", "Rebate", "Stock",
                                 "Sales", "Returns", "Units", "Budget", "Actual"};
 
-void addItem(EC ec, int16_t kind, const char* name, int16_t type, std::vector<ZEFPARAM> params = {},
-             int16_t start = 0, int16_t limit = 0, uint16_t flags = 0) {
-    std::vector<uint8_t> bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM) * (params.size() + 1));
-    auto* item = reinterpret_cast<ExpressionItem*>(bytes.data());
-    item->kind = kind;
-    item->dataType = type;
-    std::snprintf(item->displayName, sizeof item->displayName, "%s", name);
-    item->paramCount = int16_t(params.size());
-    item->third = start;
-    item->fourth = limit;
-    item->fifth = flags;
-    for (size_t i = 0; i < params.size(); ++i) item->params[i] = params[i];
-    ZEFADDEXPRESSIONITEM(ec, item);
-}
-
 EC makeContainer() {
     EC ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
-    for (const char* name : kNumbers) addItem(ec, ZEF_KIND_DATAITEM, name, DT_NUMBER);
-    addItem(ec, ZEF_KIND_DATAITEM, "Region", DT_STRING);
-    addItem(ec, ZEF_KIND_DATAITEM, "Customer", DT_STRING);
-    addItem(ec, ZEF_KIND_DATAITEM, "OrderDate", DT_DATETIME);
-    addItem(ec, ZEF_KIND_DATAITEM, "ShipDate", DT_DATETIME);
-    addItem(ec, ZEF_KIND_FUNCTION, "min", DT_NUMBER, {{0, DT_NUMBER, 0}, {0, DT_NUMBER, 0}});
-    addItem(ec, ZEF_KIND_FUNCTION, "max", DT_NUMBER, {{0, DT_NUMBER, 0}, {0, DT_NUMBER, 0}});
-    addItem(ec, ZEF_KIND_FUNCTION, "abs", DT_NUMBER, {{0, DT_NUMBER, 0}});
+    using namespace test_support;
+    for (const char* name : kNumbers) addDataItem(ec, name, DT_NUMBER);
+    addDataItem(ec, "Region", DT_STRING);
+    addDataItem(ec, "Customer", DT_STRING);
+    addDataItem(ec, "OrderDate", DT_DATETIME);
+    addDataItem(ec, "ShipDate", DT_DATETIME);
+    addFunction(ec, "min", DT_NUMBER, nullptr, {{0, DT_NUMBER}, {0, DT_NUMBER}});
+    addFunction(ec, "max", DT_NUMBER, nullptr, {{0, DT_NUMBER}, {0, DT_NUMBER}});
+    addFunction(ec, "abs", DT_NUMBER, nullptr, {{0, DT_NUMBER}});
     // An aggregate whose by-name parameter takes any expression.
-    addItem(ec, ZEF_KIND_FUNCTION, "SUM", DT_NUMBER, {{1, DT_NUMBER, 0}}, 0, 0, 0x04);
-    addItem(ec, ZEF_KIND_FUNCTION, "COUNT", DT_NUMBER, {{1, DT_ANYSTAR, 0}}, 0, 1);
-    addItem(ec, ZEF_KIND_FUNCTION, "IIF", DT_ANY, {{0, DT_NUMBER, 0}, {0, DT_ANY, 0}, {0, DT_ANY, 0}});
+    addFunction(ec, "SUM", DT_NUMBER, nullptr, {{1, DT_NUMBER}}, 0, 0, 0x04);
+    addFunction(ec, "COUNT", DT_NUMBER, nullptr, {{1, DT_ANYSTAR}}, 0, 1);
+    addFunction(ec, "IIF", DT_ANY, nullptr, {{0, DT_NUMBER}, {0, DT_ANY}, {0, DT_ANY}});
     return ec;
 }
 

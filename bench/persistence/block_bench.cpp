@@ -3,11 +3,11 @@
 // (formulas per second).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "item_record.h"
 #include "zef21.h"
 
 namespace {
@@ -21,12 +21,8 @@ ZEFPROC resolve(const char*) { return reinterpret_cast<ZEFPROC>(valueProc); }
 EC containerWithFormulas() {
     EC ec = ZEFCREATEEC(0, resolve, nullptr, 0);
     for (int i = 0; i < kDataItems; ++i) {
-        ExpressionItem item{};
-        item.kind = ZEF_KIND_DATAITEM;
-        item.dataType = DT_NUMBER;
-        std::snprintf(item.displayName, sizeof item.displayName, "Item%d", i);
-        item.procName = "ItemValue";
-        ZEFADDEXPRESSIONITEM(ec, &item);
+        std::string name = "Item" + std::to_string(i);
+        test_support::addDataItem(ec, name.c_str(), DT_NUMBER, nullptr, "ItemValue");
     }
     for (int i = 0; i < kFormulas; ++i) {
         // Every fourth formula refers to the one before it.

@@ -1,5 +1,6 @@
 // The parse entry points: names (generated, unique, valid), replacement in place, the type
 // protection of formulas that others use, the rename callback, and the name rules.
+#include <cstring>
 #include <string>
 #include <vector>
 

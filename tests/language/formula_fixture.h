@@ -5,39 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "common/library.h"
+#include "item_record.h"
 #include "language/tree_printer.h"
 #include "store/container.h"
 #include "zef21.h"
 
 namespace zef::testing {
-
-struct Param {
-    int16_t mode;
-    int16_t type;
-    int16_t subclass = 0;
-};
-
-// An item record with room for its parameters.
-struct ItemBuffer {
-    ItemBuffer(int16_t kind, const char* name, int16_t type, std::initializer_list<Param> params = {})
-        : bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM) * (params.size() + 1)) {
-        item()->kind = kind;
-        item()->dataType = type;
-        std::snprintf(item()->displayName, sizeof item()->displayName, "%s", name);
-        item()->paramCount = int16_t(params.size());
-        int i = 0;
-        for (const Param& p : params) item()->params[i++] = {p.mode, p.type, p.subclass};
-    }
-    ExpressionItem* item() { return reinterpret_cast<ExpressionItem*>(bytes.data()); }
-    std::vector<uint8_t> bytes;
-};
 
 constexpr int16_t kKeywordType = 300;
 
@@ -88,27 +65,16 @@ protected:
     }
 
     void data(const char* name, int16_t type, int16_t subclass = 0) {
-        ItemBuffer b(ZEF_KIND_DATAITEM, name, type);
-        b.item()->third = subclass;
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, b.item()), 1);
+        ASSERT_EQ(test_support::addDataItem(ec, name, type, nullptr, nullptr, subclass), 1);
     }
     void keyword(const char* name, int16_t type, int16_t result) {
-        ItemBuffer b(ZEF_KIND_KEYWORD, name, type);
-        b.item()->third = result;
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, b.item()), 1);
+        ASSERT_EQ(test_support::addKeyword(ec, name, type, result), 1);
     }
-    void function(const char* name, int16_t type, std::initializer_list<Param> params, int16_t start = 0,
+    void function(const char* name, int16_t type, const std::vector<test_support::Param>& params, int16_t start = 0,
                   int16_t limit = 0, uint16_t flags = 0) {
-        ItemBuffer b(ZEF_KIND_FUNCTION, name, type, params);
-        b.item()->third = start;
-        b.item()->fourth = limit;
-        b.item()->fifth = flags;
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, b.item()), 1);
+        ASSERT_EQ(test_support::addFunction(ec, name, type, nullptr, params, start, limit, flags), 1);
     }
-    void constant(const char* name, int16_t type) {
-        ItemBuffer b(ZEF_KIND_FUNCTION, name, type);
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, b.item()), 1);
-    }
+    void constant(const char* name, int16_t type) { ASSERT_EQ(test_support::addFunction(ec, name, type, nullptr), 1); }
 
     // Parses a formula into the container; the tree as printed, or "" on failure.
     HEXP parse(const char* text, const char* name = nullptr) {

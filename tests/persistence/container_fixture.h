@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/library.h"
+#include "item_record.h"
 #include "zef21.h"
 
 namespace fixture {
@@ -29,36 +30,16 @@ inline ZEFPROC resolve(const char* name) {
     return reinterpret_cast<ZEFPROC>(valueProc);
 }
 
-// An ExpressionItem with room for `params` descriptors.
-struct Item {
-    Item(int16_t kind, const char* name, int16_t type, int16_t params = 0)
-        : bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM) * size_t(params > 1 ? params : 1)) {
-        get()->kind = kind;
-        get()->dataType = type;
-        std::snprintf(get()->displayName, sizeof get()->displayName, "%s", name);
-        get()->paramCount = params;
-    }
-    ExpressionItem* get() { return reinterpret_cast<ExpressionItem*>(bytes.data()); }
-    std::vector<uint8_t> bytes;
-};
-
 inline void addDataItem(EC ec, const char* name, int16_t type, const char* proc, int16_t subclass = 0) {
-    Item item(ZEF_KIND_DATAITEM, name, type);
-    item.get()->procName = proc;
-    item.get()->third = subclass;
-    ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, item.get()), 1) << name;
+    ASSERT_EQ(test_support::addDataItem(ec, name, type, nullptr, proc, subclass), 1) << name;
 }
 
-inline void addFunction(EC ec, const char* name, int16_t type, std::vector<ZEFPARAM> params = {}) {
-    Item item(ZEF_KIND_FUNCTION, name, type, int16_t(params.size()));
-    item.get()->entry = reinterpret_cast<ZEFPROC>(functionProc);
-    for (size_t i = 0; i < params.size(); ++i) item.get()->params[i] = params[i];
-    ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, item.get()), 1) << name;
+inline void addFunction(EC ec, const char* name, int16_t type, const std::vector<test_support::Param>& params = {}) {
+    ASSERT_EQ(test_support::addFunction(ec, name, type, reinterpret_cast<ZEFPROC>(functionProc), params), 1) << name;
 }
 
 inline void addKeyword(EC ec, const char* name, int16_t type) {
-    Item item(ZEF_KIND_KEYWORD, name, type);
-    ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, item.get()), 1) << name;
+    ASSERT_EQ(test_support::addKeyword(ec, name, type), 1) << name;
 }
 
 inline HEXP parse(EC ec, const char* name, const char* text) {

@@ -13,6 +13,7 @@
 
 #include "common/growable_array.h"
 #include "common/library.h"
+#include "item_record.h"
 #include "platform/platform.h"
 #include "store/items.h"
 #include "zef21.h"
@@ -32,18 +33,6 @@ int16_t deleteItem(EC, HEXP, const void*) { return int16_t(++callbackCalls); }
 int16_t deletePermission(EC, HEXP, HWND) { return 1; }
 int16_t listValues(EC, const char*, HWND, int16_t, int16_t*) { return 1; }
 intptr_t comboProc(HWND, uint16_t, uintptr_t, intptr_t) { return ++callbackCalls; }
-
-struct Item {
-    Item(int16_t kind, const char* name, int16_t type, int16_t params = 0)
-        : bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM) * size_t(params > 1 ? params : 1)) {
-        get()->kind = kind;
-        get()->dataType = type;
-        std::snprintf(get()->displayName, sizeof get()->displayName, "%s", name);
-        get()->paramCount = params;
-    }
-    ExpressionItem* get() { return reinterpret_cast<ExpressionItem*>(bytes.data()); }
-    std::vector<uint8_t> bytes;
-};
 
 HEXP parse(EC ec, const char* name, const char* text) {
     ZEFERROR error{};
@@ -69,14 +58,9 @@ protected:
     void SetUp() override {
         ec = ZEFCREATEEC(0, resolve, nullptr, ZEF_FLAG_RANGES);
         ASSERT_NE(ec, 0);
-        Item qty(ZEF_KIND_DATAITEM, "Qty", DT_NUMBER);
-        qty.get()->procName = "QTYPROC";
-        qty.get()->third = 3;
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, qty.get()), 1);
-        Item agg(ZEF_KIND_FUNCTION, "AGG", DT_NUMBER, 1);
-        agg.get()->entry = reinterpret_cast<ZEFPROC>(aggregateProc);
-        agg.get()->params[0] = {1, DT_NUMBER, 0};
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, agg.get()), 1);
+        ASSERT_EQ(test_support::addDataItem(ec, "Qty", DT_NUMBER, nullptr, "QTYPROC", 3), 1);
+        ZEFPROC aggregate = reinterpret_cast<ZEFPROC>(aggregateProc);
+        ASSERT_EQ(test_support::addFunction(ec, "AGG", DT_NUMBER, aggregate, {{1, DT_NUMBER}}), 1);
         ASSERT_EQ(FUNDEFINEFUNCTIONS(ec), 1);
         number = parse(ec, "Num", "1+2");
         text = parse(ec, "Text", "'ab'");
@@ -148,7 +132,7 @@ protected:
     int16_t length = 0;
 
     std::vector<Case> cases() {
-        static Item newItem(ZEF_KIND_DATAITEM, "Fresh", DT_NUMBER);
+        static test_support::ItemBuffer newItem(ZEF_KIND_DATAITEM, "Fresh", DT_NUMBER);
         return {
             // containers and their settings
             {"ZEFDESTROYEC", [](EC e, HEXP) { return ZEFDESTROYEC(e); }, 1},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/library.h"
+#include "item_record.h"
 #include "platform/platform.h"
 #include "language/scanner.h"
 #include "language/scanner_tables.h"
@@ -36,12 +37,7 @@ class Scanner {
 public:
     explicit Scanner(uint16_t flags, std::vector<std::string> keywords = {}) {
         ec = ZEFCREATEEC(0, nullptr, nullptr, flags);
-        for (const std::string& k : keywords) {
-            ExpressionItem item{};
-            item.kind = ZEF_KIND_KEYWORD;
-            std::snprintf(item.displayName, sizeof item.displayName, "%s", k.c_str());
-            ZEFADDEXPRESSIONITEM(ec, &item);
-        }
+        for (const std::string& k : keywords) test_support::addKeyword(ec, k.c_str(), 0);
     }
     ~Scanner() { ZEFDESTROYEC(ec); }
 

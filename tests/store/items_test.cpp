@@ -9,6 +9,7 @@
 
 #include "common/growable_array.h"
 #include "common/library.h"
+#include "item_record.h"
 #include "store/items.h"
 #include "zef21.h"
 
@@ -24,17 +25,7 @@ ZEFPROC resolver(const char* name) {
     return std::strcmp(name, "KNOWN") == 0 ? reinterpret_cast<ZEFPROC>(valueProc) : nullptr;
 }
 
-// An item record with room for n parameters.
-struct ItemBuffer {
-    explicit ItemBuffer(int16_t kind, const char* name, int16_t params = 0)
-        : bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM) * size_t(params > 1 ? params : 1)) {
-        item()->kind = kind;
-        std::snprintf(item()->displayName, sizeof item()->displayName, "%s", name);
-        item()->paramCount = params;
-    }
-    ExpressionItem* item() { return reinterpret_cast<ExpressionItem*>(bytes.data()); }
-    std::vector<uint8_t> bytes;
-};
+using test_support::ItemBuffer;
 
 class Items : public ::testing::Test {
 protected:
@@ -48,10 +39,10 @@ protected:
         return itemAt(c().itemStore, findItem(c().itemStore, *listOfKind(c(), kind), name));
     }
     int16_t add(int16_t kind, const char* name, const char* proc = nullptr, ZEFPROC entry = nullptr, int16_t params = 0) {
-        ItemBuffer b(kind, name, params);
-        b.item()->procName = proc;
-        b.item()->entry = entry;
-        return ZEFADDEXPRESSIONITEM(ec, b.item());
+        ItemBuffer b(kind, name, 0, params);
+        b->procName = proc;
+        b->entry = entry;
+        return ZEFADDEXPRESSIONITEM(ec, b.get());
     }
     EC ec = 0;
 };
@@ -69,12 +60,12 @@ TEST_F(Items, RecordSizesFollowKindAndParameterCount) {
 }
 
 TEST_F(Items, ParameterDescriptorsAreCopied) {
-    ItemBuffer b(kFunctionItem, "F", 2);
-    b.item()->params[0] = {1, kNumber, 3};
-    b.item()->params[1] = {0, kString, 0};
-    b.item()->third = 1;
-    b.item()->fifth = 0x14;
-    ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, b.item()), 1);
+    ItemBuffer b(kFunctionItem, "F", 0, 2);
+    b.params()[0] = {1, kNumber, 3};
+    b.params()[1] = {0, kString, 0};
+    b->third = 1;
+    b->fifth = 0x14;
+    ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, b.get()), 1);
     ItemRecord* r = stored(kFunctionItem, "F");
     EXPECT_EQ(+r->params[0].passingMode, 1);
     EXPECT_EQ(+r->params[0].subclass, 3);
@@ -218,23 +209,20 @@ TEST_F(Items, RenameToANameLongerThanTheRecordIsRefused) {
 }
 
 TEST_F(Items, LookupsByName) {
-    ItemBuffer kw(kKeywordItem, "Today");
-    kw.item()->dataType = 300;
-    kw.item()->third = kDateTime;  // result type
-    kw.item()->fourth = 0;         // letter case ignored
-    ZEFADDEXPRESSIONITEM(ec, kw.item());
-    ItemBuffer strict(kKeywordItem, "ISO");
-    strict.item()->dataType = 301;
-    strict.item()->fourth = 1;
-    ZEFADDEXPRESSIONITEM(ec, strict.item());
+    ItemBuffer kw(kKeywordItem, "Today", 300);
+    kw->third = kDateTime;  // result type
+    kw->fourth = 0;         // letter case ignored
+    ZEFADDEXPRESSIONITEM(ec, kw.get());
+    ItemBuffer strict(kKeywordItem, "ISO", 301);
+    strict->fourth = 1;
+    ZEFADDEXPRESSIONITEM(ec, strict.get());
     EXPECT_EQ(keywordItemType(c(), "TODAY"), 300);
     EXPECT_EQ(keywordItemType(c(), "iso"), kInvalid);
     EXPECT_EQ(keywordItemType(c(), "ISO"), 301);
     EXPECT_EQ(keywordResultType(c(), "iso"), 0);
     EXPECT_EQ(keywordResultType(c(), "today"), kDateTime);
-    ItemBuffer d(kDataItem, "Qty");
-    d.item()->dataType = kNumber;
-    ZEFADDEXPRESSIONITEM(ec, d.item());
+    ItemBuffer d(kDataItem, "Qty", kNumber);
+    ZEFADDEXPRESSIONITEM(ec, d.get());
     EXPECT_EQ(dataItemType(c(), "Qty"), kNumber);
     EXPECT_EQ(dataItemType(c(), "qty"), kInvalid);
     EXPECT_EQ(functionType(c(), "Qty"), kInvalid);
@@ -263,10 +251,9 @@ intptr_t destroyingCombo(HWND, uint16_t, uintptr_t, intptr_t) {
 // Host callbacks that destroy the container end the walk without reading it again.
 TEST(ItemCallbacks, ThatDestroyTheContainerEndTheWalk) {
     EC ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
-    ItemBuffer qty(kDataItem, "Qty");
-    qty.item()->dataType = kNumber;
-    ZEFADDEXPRESSIONITEM(ec, qty.item());
-    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "Price").item());
+    ItemBuffer qty(kDataItem, "Qty", kNumber);
+    ZEFADDEXPRESSIONITEM(ec, qty.get());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "Price").get());
     ZEFERROR error;
     int16_t type;
     ASSERT_NE(ZEFPARSESTRING(ec, "Qty * 2", "A", &error, &type), 0);
@@ -276,13 +263,13 @@ TEST(ItemCallbacks, ThatDestroyTheContainerEndTheWalk) {
     EXPECT_EQ(containerOf(ec), nullptr);
 
     ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
-    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "A").item());
-    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "B").item());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "A").get());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "B").get());
     EXPECT_EQ(ZEFENUMEXPITEMS(ec, kDataItem, destroyingEnum, 0), 1);
 
     ec = comboOwner = ZEFCREATEEC(0, nullptr, nullptr, 0);
-    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "A").item());
-    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "B").item());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "A").get());
+    ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "B").get());
     HWND combo = w16::CreateWindowWithProc(destroyingCombo);
     EXPECT_EQ(ZEFLOADCOMBOBOX(ec, kDataItem, combo), 1);
     w16::DestroyWindow(combo);
