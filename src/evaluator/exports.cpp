@@ -6,29 +6,10 @@
 #include <cstring>
 
 #include "common/library.h"
-#include "evaluator/evaluation.h"
-#include "store/expressions.h"
+#include "evaluator/plan.h"
 
 namespace zef {
 namespace {
-
-// The value of an expression whose root type is Number, DateTime or String, in the shape
-// that type needs; no value otherwise.
-// The expression record is checked as expressionRecord checks it (a fixed block of the
-// record's size that names the container), with the container looked up once and the
-// block once for both its size and its address.
-Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType) {
-    ExpressionContainer* c = hexp == 0 || (hexp & 3u) != 0 ? nullptr : containerOf(ec);
-    if (c == nullptr) return Value();
-    auto* e = static_cast<ExpressionRecord*>(w16::LocalAddressOfSize(c->itemStore, hexp, sizeof(ExpressionRecord)));
-    if (e == nullptr || e->container != ec || e->root == 0) return Value();
-    EvaluationContext ctx = evaluationContext(ec, *c, hexp, *e);
-    *rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + e->root)->dataType;
-    if (*rootType != kNumber && *rootType != kDateTime && *rootType != kString) return Value();
-    Value v = evaluateNode(ctx, e->root);
-    bool shapeFits = *rootType == kString ? v.isString() : v.isFixed();
-    return shapeFits ? std::move(v) : Value();
-}
 
 bool copyToBuffer(EC ec, HEXP hexp, int16_t size, void* buffer) {
     if (buffer == nullptr) return false;
