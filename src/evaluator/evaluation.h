@@ -61,6 +61,8 @@ public:
         slots_[i] = block;
         slots_[count_ + i] = block;
     }
+    // A block that stays its owner's: the function sees it, the array does not release it.
+    void lend(int i, void* block) { slots_[i] = block; }
 
 private:
     int count_;

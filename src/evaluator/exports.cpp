@@ -13,20 +13,19 @@ namespace {
 
 bool copyToBuffer(EC ec, HEXP hexp, int16_t size, void* buffer) {
     if (buffer == nullptr) return false;
-    int16_t type = 0;
-    Value v = evaluateExpression(ec, hexp, &type);
-    if (!v) return false;
-    if (type != kString) {
-        std::memcpy(buffer, v.block(), values::kNumberSize);
+    Result r;
+    if (!evaluateExpression(ec, hexp, r)) return false;
+    if (r.rootType != kString) {
+        std::memcpy(buffer, r.fixed, values::kNumberSize);
         return true;
     }
     if (size < 0) return false;
-    uint32_t needed = values::stringLength(v.text()) + 1;
+    uint32_t needed = values::stringLength(r.text.text()) + 1;
     if (size == 0) {
         uint16_t word = uint16_t(needed);
         std::memcpy(buffer, &word, sizeof word);
     } else {
-        std::memcpy(buffer, v.text(), std::min<uint32_t>(uint16_t(size), needed));
+        std::memcpy(buffer, r.text.text(), std::min<uint32_t>(uint16_t(size), needed));
     }
     return true;
 }
@@ -54,15 +53,14 @@ bool copyToGlobal(HGLOBAL* handle, int16_t* length, const char* text, uint32_t t
 
 bool copyToResult(EC ec, HEXP hexp, int16_t* length, void* result) {
     if (result == nullptr) return false;
-    int16_t type = 0;
-    Value v = evaluateExpression(ec, hexp, &type);
-    if (!v) return false;
-    if (type != kString) {
-        std::memcpy(result, v.block(), values::kNumberSize);
+    Result r;
+    if (!evaluateExpression(ec, hexp, r)) return false;
+    if (r.rootType != kString) {
+        std::memcpy(result, r.fixed, values::kNumberSize);
         return true;
     }
     if (length == nullptr) return false;
-    return copyToGlobal(static_cast<HGLOBAL*>(result), length, v.text(), values::stringLength(v.text()));
+    return copyToGlobal(static_cast<HGLOBAL*>(result), length, r.text.text(), values::stringLength(r.text.text()));
 }
 
 }  // namespace

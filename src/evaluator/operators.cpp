@@ -92,12 +92,7 @@ int operatorGroupOf(uint16_t kind) {
 }
 
 void compute(uint16_t kind, uint8_t* result, const uint8_t* a, const uint8_t* b) {
-    switch (kind) {
-        case kNodePlus: kit::add(result, a, b); break;
-        case kNodeMinus: kit::subtract(result, a, b); break;
-        case kNodeMultiply: kit::multiply(result, a, b); break;
-        default: kit::divide(result, a, b); break;
-    }
+    numberComputation(kind)(result, a, b);
 }
 
 Value numberArithmetic(const EvaluationContext& ctx, uint16_t kind, Value& left, Value& right) {
@@ -135,6 +130,15 @@ Value dateShift(uint16_t kind, uint16_t unitWord, Value& left, Value& right) {
 }
 
 }  // namespace
+
+NumberComputation numberComputation(uint16_t kind) {
+    switch (kind) {
+        case kNodePlus: return kit::add;
+        case kNodeMinus: return kit::subtract;
+        case kNodeMultiply: return kit::multiply;
+        default: return kit::divide;
+    }
+}
 
 ZEFOPERATORPROC numberOperatorProcedure(const ExpressionContainer& c, uint16_t kind) {
     ProcRef procedure = c.operatorTable[operatorGroupOf(kind)].entry[0];

@@ -24,6 +24,11 @@ struct EvaluationContext {
 Value applyOperator(const EvaluationContext& ctx, const ExprNode& node, const ExprNode& leftNode, Value& left,
                     Value& right);
 
+// The tools library's operation for an operator node kind (42, 43, 45, 47), as it is:
+// a null operand or a division by zero gives the null Number.
+using NumberComputation = void (*)(uint8_t* result, const uint8_t* a, const uint8_t* b);
+NumberComputation numberComputation(uint16_t kind);
+
 // The container's operator procedure for the Number slot of an operator node kind's
 // group; nullptr when none is registered.
 ZEFOPERATORPROC numberOperatorProcedure(const ExpressionContainer& c, uint16_t kind);

@@ -56,6 +56,7 @@ struct Step {
     const void* data;        // number literals: the block; string and date literals: the text
     uint32_t length;         // string literals: the text's length
     ZEFPROC procedure;       // data items, calls: the entry; arithmetic: the operator procedure
+    void (*compute)(uint8_t*, const uint8_t*, const uint8_t*);  // arithmetic: the tools library's operation
 };
 
 struct Argument {
@@ -74,7 +75,9 @@ struct Plan {
     ExpressionContainer* container = nullptr;
     uint8_t* heapBase = nullptr;
     uint8_t* itemBase = nullptr;
+    uint16_t root = 0;
     int16_t rootType = 0;
+    bool hasStrings = false;  // some step gives a String
     std::vector<Step> steps;
     std::vector<Argument> arguments;
     std::string texts;  // string literals' texts, each followed by a zero byte
@@ -94,11 +97,13 @@ public:
         plan_.steps.clear();
         plan_.arguments.clear();
         plan_.texts.clear();
+        plan_.hasStrings = false;
         uint16_t top = resolve(contextFor(plan_.hexp), root, 0);
         if (top == kNoStep || failed_) return false;
         // Literal texts are reached by offset until every text is in place.
         for (Step& s : plan_.steps) {
             if (s.op == Op::kStringLiteral) s.data = plan_.texts.data() + reinterpret_cast<uintptr_t>(s.data);
+            if (s.shape != Shape::kFixed) plan_.hasStrings = true;
         }
         return true;
     }
@@ -284,7 +289,10 @@ private:
         s.left = left;
         s.right = right;
         s.unit = n.flags;
-        if (op == Op::kArithmetic) s.procedure = reinterpret_cast<ZEFPROC>(numberOperatorProcedure(ctx.container, n.kind));
+        if (op == Op::kArithmetic) {
+            s.procedure = reinterpret_cast<ZEFPROC>(numberOperatorProcedure(ctx.container, n.kind));
+            s.compute = numberComputation(n.kind);
+        }
         return add(s);
     }
 
@@ -297,21 +305,74 @@ private:
     bool failed_ = false;
 };
 
-// Runs a plan's steps. Number and DateTime steps write their 13 bytes into a block that
-// the caller gives; String steps give String value blocks.
+// The value of one step while a plan runs: a Number or DateTime in place, a String as
+// a value block that the register owns until it hands it on.
+struct Register {
+    uint8_t bytes[values::kNumberSize];
+    Shape shape;  // kUnknown: no value
+    char* text;
+};
+
+constexpr size_t kFrameRegisters = 32;  // plans up to this size run in the caller's frame
+
+// Runs a plan's steps in order, children before parents, as the walk would reach them.
+// When a procedure changed the container (the stamp moved), the steps that follow look
+// their items and procedures up again, as the walk would; when the container or the
+// expression's tree is gone, the evaluation ends there without a value.
 class PlanRun {
 public:
-    explicit PlanRun(const Plan& plan) : plan_(plan) {}
-
-    Value value(uint16_t index) {
-        const Step& s = plan_.steps[index];
-        if (stale_) return walked(s);
-        if (s.shape == Shape::kFixed) {
-            Value v = Value::fixed();
-            if (!v || !fixed(s, v.bytes())) return Value();
-            return v;
+    PlanRun(const Plan& plan, Register* registers) : plan_(plan), registers_(registers) {}
+    PlanRun(const PlanRun&) = delete;
+    PlanRun& operator=(const PlanRun&) = delete;
+    ~PlanRun() {
+        if (!plan_.hasStrings) return;
+        for (size_t i = 0; i < ran_; ++i) {
+            if (registers_[i].shape == Shape::kString) values::releaseString(registers_[i].text);
         }
-        return s.shape == Shape::kString ? text(s) : walked(s);
+    }
+
+    // False when the steps were cut short because the container or the tree went away.
+    bool run() {
+        const Step* steps = plan_.steps.data();
+        size_t n = plan_.steps.size();
+        for (; ran_ < n; ++ran_) {
+            const Step& s = steps[ran_];
+            Register& r = registers_[ran_];
+            r.shape = Shape::kUnknown;
+            switch (s.op) {
+                case Op::kNumberLiteral:
+                    std::memcpy(r.bytes, s.data, values::kNumberSize);
+                    r.shape = Shape::kFixed;
+                    break;
+                case Op::kStringLiteral:
+                    r.text = values::newString(s.length + 1);
+                    if (r.text == nullptr) break;
+                    std::memcpy(r.text, s.data, s.length);
+                    r.shape = Shape::kString;
+                    break;
+                case Op::kDateLiteral:
+                    if (convertDateLiteral(static_cast<const char*>(s.data), r.bytes)) r.shape = Shape::kFixed;
+                    break;
+                case Op::kDataItem: dataItem(s, r); break;
+                case Op::kCall: call(s, r); break;
+                case Op::kArithmetic: arithmetic(s, r); break;
+                case Op::kDateShift: {
+                    Register& a = registers_[s.left];
+                    Register& b = registers_[s.right];
+                    if (a.shape != Shape::kFixed || b.shape != Shape::kFixed) break;
+                    shiftDateByCount(r.bytes, a.bytes, s.unit, s.kind, b.bytes);
+                    r.shape = Shape::kFixed;
+                    break;
+                }
+                case Op::kConcat: concat(s, r); break;
+                case Op::kWalk: walk(s, r); break;
+            }
+            if (!alive_) {
+                ++ran_;
+                return false;
+            }
+        }
+        return true;
     }
 
 private:
@@ -319,126 +380,127 @@ private:
         return EvaluationContext{plan_.ec, *plan_.container, hexp, plan_.heapBase, plan_.itemBase};
     }
 
-    // After anything that calls out: a procedure that changed the container leaves the
-    // rest of this evaluation to the walk.
+    // After anything that calls out.
     void checkStamp() {
-        if (changeStamp() != plan_.stamp) stale_ = true;
+        if (stale_ || changeStamp() == plan_.stamp) return;
+        stale_ = true;
+        ExpressionContainer* c = containerOf(plan_.ec);
+        auto* e = c != plan_.container ? nullptr : expressionRecord(plan_.ec, plan_.hexp);
+        alive_ = e != nullptr && e->root == plan_.root;
     }
 
-    Value walked(const Step& s) {
-        Value v = evaluateNode(contextFor(s.hexp), s.node);
-        checkStamp();
-        return v;
+    // The entry of a data item or function step: the one the plan found, or once the
+    // container changed the one found now.
+    ZEFPROC entryOf(const Step& s, LocalHandle list) const {
+        if (!stale_) return s.procedure;
+        const ItemRecord* item = findListItem(contextFor(s.hexp), list, s.name);
+        return item == nullptr ? nullptr : procOf<ZEFPROC>(item->entryRef);
     }
 
-    bool fixed(const Step& s, uint8_t* out) {
-        if (stale_) {
-            Value v = walked(s);
-            if (!v.isFixed()) return false;
-            std::memcpy(out, v.bytes(), values::kNumberSize);
+    // A new result block for a data item or function step; false when none can be had.
+    bool resultBlock(const Step& s, Register& r) {
+        if (s.shape == Shape::kFixed) {
+            r.bytes[0] = 0;  // a procedure that writes nothing gives the null value
             return true;
         }
-        switch (s.op) {
-            case Op::kNumberLiteral:
-                std::memcpy(out, s.data, values::kNumberSize);
-                return true;
-            case Op::kDataItem: {
-                out[0] = 0;
-                int16_t ok = reinterpret_cast<ZEFVALUEPROC>(s.procedure)(plan_.ec, s.hexp, s.capacity, out, s.name);
-                checkStamp();
-                return ok != 0;
-            }
-            case Op::kArithmetic: case Op::kDateShift: {
-                uint8_t a[16], b[16];
-                bool haveLeft = fixed(plan_.steps[s.left], a);
-                bool haveRight = fixed(plan_.steps[s.right], b);
-                if (!haveLeft || !haveRight) return false;
-                if (s.op == Op::kDateShift) {
-                    shiftDateByCount(out, a, s.unit, s.kind, b);
-                } else {
-                    // The operator procedure is looked up again once the container changed.
-                    auto procedure = stale_ ? numberOperatorProcedure(*plan_.container, s.kind)
-                                            : reinterpret_cast<ZEFOPERATORPROC>(s.procedure);
-                    numberOperation(plan_.ec, s.hexp, procedure, s.kind, out, a, b);
-                    if (procedure != nullptr) checkStamp();
-                }
-                return true;
-            }
-            case Op::kCall: {
-                out[0] = 0;
-                return call(s, out);
-            }
-            case Op::kDateLiteral: return convertDateLiteral(static_cast<const char*>(s.data), out);
-            default: return false;
-        }
+        r.text = values::newString(values::kStringStart);
+        return r.text != nullptr;
     }
 
-    Value text(const Step& s) {
-        if (stale_) return walked(s);
-        switch (s.op) {
-            case Op::kStringLiteral: {
-                Value v = Value::string(s.length + 1);
-                if (v) std::memcpy(v.text(), s.data, s.length);
-                return v;
-            }
-            case Op::kDataItem: {
-                Value result = Value::string(values::kStringStart);
-                if (!result) return result;
-                int16_t ok = reinterpret_cast<ZEFVALUEPROC>(s.procedure)(plan_.ec, s.hexp, s.capacity, result.block(),
-                                                                        s.name);
-                checkStamp();
-                return ok != 0 ? std::move(result) : Value();
-            }
-            case Op::kConcat: {
-                Value left = text(plan_.steps[s.left]);
-                Value right = text(plan_.steps[s.right]);
-                if (!left || !right) return Value();
-                return concatenation(left, right);
-            }
-            case Op::kCall: {
-                // The arguments are evaluated before the result block is taken, as the walk does.
-                ArgumentArray args(s.slots);
-                if (s.hasList && !args) return Value();
-                if (!arguments(s, args)) return Value();
-                Value result = Value::string(values::kStringStart);
-                if (!result) return result;
-                int16_t ok = reinterpret_cast<ZEFFUNCPROC>(s.procedure)(plan_.ec, s.hexp, s.capacity, result.block(),
-                                                                       s.name, s.hasList ? args.slots() : nullptr);
-                checkStamp();
-                return ok != 0 ? std::move(result) : Value();
-            }
-            default: return Value();
-        }
-    }
+    void* blockOf(const Step& s, Register& r) { return s.shape == Shape::kFixed ? static_cast<void*>(r.bytes) : r.text; }
 
-    bool call(const Step& s, uint8_t* out) {
-        ArgumentArray args(s.slots);
-        if (s.hasList && !args) return false;
-        if (!arguments(s, args)) return false;
-        int16_t ok = reinterpret_cast<ZEFFUNCPROC>(s.procedure)(plan_.ec, s.hexp, s.capacity, out, s.name,
-                                                               s.hasList ? args.slots() : nullptr);
+    void settle(const Step& s, Register& r, int16_t ok) {
+        if (ok != 0) {
+            r.shape = s.shape;
+        } else if (s.shape == Shape::kString) {
+            values::releaseString(r.text);
+        }
         checkStamp();
-        return ok != 0;
     }
 
-    // Fills the slots in order; an argument without a value leaves its slot empty.
-    bool arguments(const Step& s, ArgumentArray& args) {
-        if (!s.hasList) return true;
-        for (int i = 0; i < s.slots; ++i) {
+    void dataItem(const Step& s, Register& r) {
+        auto entry = reinterpret_cast<ZEFVALUEPROC>(entryOf(s, plan_.container->dataItemList));
+        if (entry == nullptr || !resultBlock(s, r)) return;
+        settle(s, r, entry(plan_.ec, s.hexp, s.capacity, blockOf(s, r), s.name));
+    }
+
+    // The arguments were evaluated by the steps before; their values go into the slots
+    // in order (a String block is handed over, a Number lent), and an argument without a
+    // value leaves its slot empty.
+    void call(const Step& s, Register& r) {
+        auto entry = reinterpret_cast<ZEFFUNCPROC>(entryOf(s, plan_.container->functionList));
+        if (entry == nullptr) return;
+        ArgumentArray args(s.slots);
+        if (s.hasList && !args) return;
+        for (int i = 0; s.hasList && i < s.slots; ++i) {
             const Argument& a = plan_.arguments[size_t(s.firstArgument) + size_t(i)];
-            Value v;
             if (a.byName) {
-                v = nameValue(contextFor(s.hexp), *reinterpret_cast<const ExprNode*>(plan_.heapBase + a.node));
-            } else if (a.step != kNoStep) {
-                v = value(a.step);
+                Value v = nameValue(contextFor(s.hexp), *reinterpret_cast<const ExprNode*>(plan_.heapBase + a.node));
+                if (v) args.set(i, std::move(v));
+                continue;
             }
-            if (v) args.set(i, std::move(v));
+            if (a.step == kNoStep) continue;
+            Register& x = registers_[a.step];
+            if (x.shape == Shape::kFixed) {
+                args.lend(i, x.bytes);
+            } else if (x.shape == Shape::kString) {
+                x.shape = Shape::kUnknown;
+                args.set(i, Value::ofString(x.text));
+            }
         }
-        return true;
+        if (!resultBlock(s, r)) return;
+        settle(s, r, entry(plan_.ec, s.hexp, s.capacity, blockOf(s, r), s.name, s.hasList ? args.slots() : nullptr));
+    }
+
+    // The plain operation first: only when it gives the null Number can an operand have
+    // been null, and only then do the operator rules need to look at the operands.
+    void arithmetic(const Step& s, Register& r) {
+        Register& a = registers_[s.left];
+        Register& b = registers_[s.right];
+        if (a.shape != Shape::kFixed || b.shape != Shape::kFixed) return;
+        r.shape = Shape::kFixed;
+        auto procedure = stale_ ? numberOperatorProcedure(*plan_.container, s.kind)
+                                : reinterpret_cast<ZEFOPERATORPROC>(s.procedure);
+        if (procedure == nullptr) {
+            s.compute(r.bytes, a.bytes, b.bytes);
+            if (r.bytes[0] != 0) return;
+        }
+        r.bytes[0] = 0;  // a procedure that writes nothing gives the null Number
+        numberOperation(plan_.ec, s.hexp, procedure, s.kind, r.bytes, a.bytes, b.bytes);
+        if (procedure != nullptr) checkStamp();
+    }
+
+    void concat(const Step& s, Register& r) {
+        Register& a = registers_[s.left];
+        Register& b = registers_[s.right];
+        if (a.shape != Shape::kString || b.shape != Shape::kString) return;
+        uint32_t left = values::stringLength(a.text);
+        uint32_t right = values::stringLength(b.text);
+        if (!values::growString(a.text, left + right + 1)) return;
+        std::memcpy(a.text + left, b.text, right);
+        a.text[left + right] = 0;  // the block may hold bytes after its text
+        a.shape = Shape::kUnknown;
+        r.text = a.text;
+        r.shape = Shape::kString;
+    }
+
+    void walk(const Step& s, Register& r) {
+        Value v = evaluateNode(contextFor(s.hexp), s.node);
+        if (v.isFixed()) {
+            std::memcpy(r.bytes, v.bytes(), values::kNumberSize);
+            r.shape = Shape::kFixed;
+        } else if (v.isString()) {
+            r.text = static_cast<char*>(v.take());
+            r.shape = Shape::kString;
+        }
+        checkStamp();
     }
 
     const Plan& plan_;
+    Register* registers_;
+    size_t ran_ = 0;  // steps run so far
     bool stale_ = false;
+    bool alive_ = true;
 };
 
 // Marks a plan as running for as long as it lives, so that nothing makes it again.
@@ -477,6 +539,7 @@ bool makePlan(Plan& plan, EC ec, HEXP hexp, const Checked& checked) {
     plan.container = checked.container;
     plan.heapBase = ctx.heapBase;
     plan.itemBase = ctx.itemBase;
+    plan.root = checked.record->root;
     plan.rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + checked.record->root)->dataType;
     plan.usable = PlanMaker(plan).make(checked.record->root) && changeStamp() == plan.stamp;
     return plan.usable;
@@ -484,41 +547,75 @@ bool makePlan(Plan& plan, EC ec, HEXP hexp, const Checked& checked) {
 
 bool isResultType(int16_t type) { return type == kNumber || type == kDateTime || type == kString; }
 
-Value shaped(int16_t rootType, Value v) {
-    bool fits = rootType == kString ? v.isString() : v.isFixed();
-    return fits ? std::move(v) : Value();
+// The root's value, if it has the shape of the root type.
+bool deliver(Register& root, Result& result) {
+    if (result.rootType == kString) {
+        if (root.shape != Shape::kString) return false;
+        root.shape = Shape::kUnknown;
+        result.text = Value::ofString(root.text);
+        return true;
+    }
+    if (root.shape != Shape::kFixed) return false;
+    std::memcpy(result.fixed, root.bytes, values::kNumberSize);
+    return true;
 }
 
-Value walkExpression(EC ec, HEXP hexp, const Checked& checked, int16_t* rootType) {
+bool walkExpression(EC ec, HEXP hexp, const Checked& checked, Result& result) {
     EvaluationContext ctx = evaluationContext(ec, *checked.container, hexp, *checked.record);
-    *rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + checked.record->root)->dataType;
-    if (!isResultType(*rootType)) return Value();
-    return shaped(*rootType, evaluateNode(ctx, checked.record->root));
+    result.rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + checked.record->root)->dataType;
+    if (!isResultType(result.rootType)) return false;
+    Value v = evaluateNode(ctx, checked.record->root);
+    if (result.rootType == kString) {
+        if (!v.isString()) return false;
+        result.text = std::move(v);
+        return true;
+    }
+    if (!v.isFixed()) return false;
+    std::memcpy(result.fixed, v.bytes(), values::kNumberSize);
+    return true;
 }
 
-Value runPlan(Plan& plan, int16_t* rootType) {
-    *rootType = plan.rootType;
-    if (!isResultType(plan.rootType)) return Value();
+// Small plans keep their registers in this frame, others on the argument stack.
+bool runPlan(Plan& plan, Result& result) {
+    result.rootType = plan.rootType;
+    if (!isResultType(plan.rootType)) return false;
     Running running(plan);
-    return shaped(plan.rootType, PlanRun(plan).value(uint16_t(plan.steps.size() - 1)));
+    size_t n = plan.steps.size();
+    if (n <= kFrameRegisters) {
+        Register registers[kFrameRegisters];
+        PlanRun run(plan, registers);
+        return run.run() && deliver(registers[n - 1], result);
+    }
+    constexpr size_t kSlotsPerRegister = sizeof(Register) / sizeof(void*);
+    static_assert(sizeof(Register) % sizeof(void*) == 0, "registers fill whole argument slots");
+    void** slots = values::pushArguments(uint32_t(n * kSlotsPerRegister));
+    if (slots == nullptr) return false;
+    auto* registers = reinterpret_cast<Register*>(slots);
+    bool delivered;
+    {
+        PlanRun run(plan, registers);
+        delivered = run.run() && deliver(registers[n - 1], result);
+    }
+    values::popArguments(slots);
+    return delivered;
 }
 
 }  // namespace
 
-Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType) {
+bool evaluateExpression(EC ec, HEXP hexp, Result& result) {
     Plan& plan = placeOf(ec, hexp);
     // While the stamp stands, the container and the record the plan was made for are
     // still there, so the plan needs no checks of its own.
     if (plan.made && plan.ec == ec && plan.hexp == hexp && plan.stamp == changeStamp()) {
-        if (plan.usable) return runPlan(plan, rootType);
+        if (plan.usable) return runPlan(plan, result);
     }
     Checked checked = checkedExpression(ec, hexp);
-    if (checked.record == nullptr) return Value();
+    if (checked.record == nullptr) return false;
     bool current = plan.made && plan.ec == ec && plan.hexp == hexp && plan.stamp == changeStamp();
     if (current || plan.running != 0 || !makePlan(plan, ec, hexp, checked)) {
-        return walkExpression(ec, hexp, checked, rootType);
+        return walkExpression(ec, hexp, checked, result);
     }
-    return runPlan(plan, rootType);
+    return runPlan(plan, result);
 }
 
 }  // namespace zef

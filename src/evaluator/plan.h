@@ -9,8 +9,9 @@
 // inner steps live in the evaluator's own frame instead of value blocks. Whatever a plan
 // cannot do faster (sets, ranges, failed checks, operand shapes without a rule, very deep
 // references) it leaves to the walk, node for node. When a procedure called from a plan
-// changes the container (the stamp moves), the rest of that evaluation is done by the walk,
-// which looks everything up anew, and the plan is made again at the next evaluation.
+// changes the container (the stamp moves), the steps after it look their items and
+// procedures up anew, as the walk would, and the plan is made again at the next evaluation;
+// when the container or the expression's tree is gone, the evaluation ends without a value.
 #pragma once
 
 #include "evaluator/value.h"
@@ -18,9 +19,17 @@
 
 namespace zef {
 
-// The value of an expression whose root type is Number, DateTime or String, in the shape
-// that type needs; no value otherwise (or for a dead container or a handle that names no
-// expression of it). The root type is written to `rootType` when the expression exists.
-Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType);
+// What an evaluation gives: the expression's root type and a value in the shape of that
+// type, the 13 bytes of a Number or DateTime or a String value block.
+struct Result {
+    int16_t rootType = 0;
+    uint8_t fixed[values::kNumberSize] = {};
+    Value text;
+};
+
+// Evaluates an expression whose root type is Number, DateTime or String; false when it
+// has no value, has another root type, or the handle names no expression of a live
+// container.
+bool evaluateExpression(EC ec, HEXP hexp, Result& result);
 
 }  // namespace zef

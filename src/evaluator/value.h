@@ -35,6 +35,9 @@ public:
     // A new zero-filled String block of `size` bytes; empty when none can be had.
     static Value string(uint32_t size) { return Value(Shape::kString, values::newString(size)); }
 
+    // Takes over a String block of the engine's storage (nullptr: no value).
+    static Value ofString(char* block) { return Value(Shape::kString, block); }
+
     explicit operator bool() const { return block_ != nullptr; }
     bool isFixed() const { return block_ != nullptr && shape_ == Shape::kFixed; }
     bool isString() const { return block_ != nullptr && shape_ == Shape::kString; }
