@@ -47,8 +47,10 @@ struct Step {
     uint16_t unit;      // date shifts: the unit word
     HEXP hexp;          // the handle procedures get: inside a referenced formula, its own
     int16_t capacity;   // data items and calls: the capacity of the result block
-    uint16_t left;      // operators: the operand steps
+    uint16_t left;      // operators: the operand steps (kNoStep for a literal read in place)
     uint16_t right;
+    const void* leftLiteral;   // operators: a number literal operand's block, or nullptr
+    const void* rightLiteral;
     uint16_t firstArgument;  // calls: the first of `slots` entries of the plan's arguments
     int16_t slots;           // calls: the function's parameter count (0: no argument list)
     bool hasList;            // calls: the node has an argument list (the array is passed)
@@ -276,24 +278,40 @@ private:
         size_t mark = plan_.steps.size();
         size_t argumentMark = plan_.arguments.size();
         size_t textMark = plan_.texts.size();
-        uint16_t left = resolve(ctx, uint16_t(n.first), depth);
-        uint16_t right = left == kNoStep ? kNoStep : resolve(ctx, n.second, depth);
-        if (right == kNoStep) return kNoStep;
-        if (plan_.steps[left].shape != operands || plan_.steps[right].shape != operands) {
+        Step s = stepFor(op, operands, n, ref, ctx.hexp);
+        if (!operand(ctx, uint16_t(n.first), depth, operands, s.left, s.leftLiteral) ||
+            !operand(ctx, n.second, depth, operands, s.right, s.rightLiteral)) {
+            return kNoStep;
+        }
+        if (shapeOfOperand(s.left, s.leftLiteral) != operands || shapeOfOperand(s.right, s.rightLiteral) != operands) {
             plan_.steps.resize(mark);
             plan_.arguments.resize(argumentMark);
             plan_.texts.resize(textMark);
             return walk(n, ref, ctx.hexp);
         }
-        Step s = stepFor(op, operands, n, ref, ctx.hexp);
-        s.left = left;
-        s.right = right;
         s.unit = n.flags;
         if (op == Op::kArithmetic) {
             s.procedure = reinterpret_cast<ZEFPROC>(numberOperatorProcedure(ctx.container, n.kind));
             s.compute = numberComputation(n.kind);
         }
         return add(s);
+    }
+
+    // An operand of an operator on Numbers or DateTimes that is a number literal is read in
+    // place by the operator's step; any other operand gets steps of its own.
+    bool operand(const EvaluationContext& ctx, uint16_t ref, int depth, Shape operands, uint16_t& step,
+                 const void*& literal) {
+        const ExprNode* n = nodeAt(ref);
+        if (operands == Shape::kFixed && n->kind == kNodeNumber && n->first != 0) {
+            literal = storedBlockOf(ctx, n->first);
+            if (literal != nullptr) return true;
+        }
+        step = resolve(ctx, ref, depth);
+        return step != kNoStep;
+    }
+
+    Shape shapeOfOperand(uint16_t step, const void* literal) const {
+        return literal != nullptr ? Shape::kFixed : plan_.steps[step].shape;
     }
 
     static const void* storedBlockOf(const EvaluationContext& ctx, uint32_t ref) {
@@ -335,9 +353,9 @@ public:
     bool run() {
         const Step* steps = plan_.steps.data();
         size_t n = plan_.steps.size();
-        for (; ran_ < n; ++ran_) {
-            const Step& s = steps[ran_];
-            Register& r = registers_[ran_];
+        for (size_t i = 0; i < n; ++i) {
+            const Step& s = steps[i];
+            Register& r = registers_[i];
             r.shape = Shape::kUnknown;
             switch (s.op) {
                 case Op::kNumberLiteral:
@@ -357,21 +375,23 @@ public:
                 case Op::kCall: call(s, r); break;
                 case Op::kArithmetic: arithmetic(s, r); break;
                 case Op::kDateShift: {
-                    Register& a = registers_[s.left];
-                    Register& b = registers_[s.right];
-                    if (a.shape != Shape::kFixed || b.shape != Shape::kFixed) break;
-                    shiftDateByCount(r.bytes, a.bytes, s.unit, s.kind, b.bytes);
+                    uint8_t leftCopy[values::kNumberSize], rightCopy[values::kNumberSize];
+                    uint8_t* a = operand(s.left, s.leftLiteral, leftCopy);
+                    uint8_t* b = operand(s.right, s.rightLiteral, rightCopy);
+                    if (a == nullptr || b == nullptr) break;
+                    shiftDateByCount(r.bytes, a, s.unit, s.kind, b);
                     r.shape = Shape::kFixed;
                     break;
                 }
                 case Op::kConcat: concat(s, r); break;
                 case Op::kWalk: walk(s, r); break;
             }
-            if (!alive_) {
-                ++ran_;
+            if (gone_) {
+                ran_ = i + 1;
                 return false;
             }
         }
+        ran_ = n;
         return true;
     }
 
@@ -386,7 +406,7 @@ private:
         stale_ = true;
         ExpressionContainer* c = containerOf(plan_.ec);
         auto* e = c != plan_.container ? nullptr : expressionRecord(plan_.ec, plan_.hexp);
-        alive_ = e != nullptr && e->root == plan_.root;
+        gone_ = e == nullptr || e->root != plan_.root;
     }
 
     // The entry of a data item or function step: the one the plan found, or once the
@@ -455,19 +475,32 @@ private:
     // The plain operation first: only when it gives the null Number can an operand have
     // been null, and only then do the operator rules need to look at the operands.
     void arithmetic(const Step& s, Register& r) {
-        Register& a = registers_[s.left];
-        Register& b = registers_[s.right];
-        if (a.shape != Shape::kFixed || b.shape != Shape::kFixed) return;
+        uint8_t leftCopy[values::kNumberSize], rightCopy[values::kNumberSize];
+        uint8_t* a = operand(s.left, s.leftLiteral, leftCopy);
+        uint8_t* b = operand(s.right, s.rightLiteral, rightCopy);
+        if (a == nullptr || b == nullptr) return;
         r.shape = Shape::kFixed;
         auto procedure = stale_ ? numberOperatorProcedure(*plan_.container, s.kind)
                                 : reinterpret_cast<ZEFOPERATORPROC>(s.procedure);
         if (procedure == nullptr) {
-            s.compute(r.bytes, a.bytes, b.bytes);
+            s.compute(r.bytes, a, b);
             if (r.bytes[0] != 0) return;
         }
         r.bytes[0] = 0;  // a procedure that writes nothing gives the null Number
-        numberOperation(plan_.ec, s.hexp, procedure, s.kind, r.bytes, a.bytes, b.bytes);
+        numberOperation(plan_.ec, s.hexp, procedure, s.kind, r.bytes, a, b);
         if (procedure != nullptr) checkStamp();
+    }
+
+    // A Number or DateTime operand: a step's value, or a copy of a literal (the operator
+    // rules and operator procedures may write into their operands); nullptr when the
+    // step has no value.
+    uint8_t* operand(uint16_t step, const void* literal, uint8_t* copy) {
+        if (literal != nullptr) {
+            std::memcpy(copy, literal, values::kNumberSize);
+            return copy;
+        }
+        Register& x = registers_[step];
+        return x.shape == Shape::kFixed ? x.bytes : nullptr;
     }
 
     void concat(const Step& s, Register& r) {
@@ -498,9 +531,9 @@ private:
 
     const Plan& plan_;
     Register* registers_;
-    size_t ran_ = 0;  // steps run so far
+    size_t ran_ = 0;  // steps whose registers hold what they gave
     bool stale_ = false;
-    bool alive_ = true;
+    bool gone_ = false;  // the container or the expression's tree went away
 };
 
 // Marks a plan as running for as long as it lives, so that nothing makes it again.

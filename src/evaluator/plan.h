@@ -23,7 +23,7 @@ namespace zef {
 // type, the 13 bytes of a Number or DateTime or a String value block.
 struct Result {
     int16_t rootType = 0;
-    uint8_t fixed[values::kNumberSize] = {};
+    uint8_t fixed[values::kNumberSize];
     Value text;
 };
 
