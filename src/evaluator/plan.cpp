@@ -15,6 +15,7 @@
 #include "common/growable_array.h"
 #include "evaluator/evaluation.h"
 #include "functions/date_literal.h"
+#include "outside/kitlib/kitlib.h"
 #include "store/container.h"
 #include "store/expressions.h"
 
@@ -298,13 +299,17 @@ private:
     }
 
     // An operand of an operator on Numbers or DateTimes that is a number literal is read in
-    // place by the operator's step; any other operand gets steps of its own.
+    // place by the operator's step; any other operand gets steps of its own. The operator
+    // rules rewrite only null operands, and a literal read in place is never null.
     bool operand(const EvaluationContext& ctx, uint16_t ref, int depth, Shape operands, uint16_t& step,
                  const void*& literal) {
         const ExprNode* n = nodeAt(ref);
         if (operands == Shape::kFixed && n->kind == kNodeNumber && n->first != 0) {
-            literal = storedBlockOf(ctx, n->first);
-            if (literal != nullptr) return true;
+            const auto* block = static_cast<const uint8_t*>(storedBlockOf(ctx, n->first));
+            if (block != nullptr && !kit::isNull(block)) {
+                literal = block;
+                return true;
+            }
         }
         step = resolve(ctx, ref, depth);
         return step != kNoStep;
@@ -375,9 +380,8 @@ public:
                 case Op::kCall: call(s, r); break;
                 case Op::kArithmetic: arithmetic(s, r); break;
                 case Op::kDateShift: {
-                    uint8_t leftCopy[values::kNumberSize], rightCopy[values::kNumberSize];
-                    uint8_t* a = operand(s.left, s.leftLiteral, leftCopy);
-                    uint8_t* b = operand(s.right, s.rightLiteral, rightCopy);
+                    uint8_t* a = operand(s.left, s.leftLiteral, nullptr);
+                    uint8_t* b = operand(s.right, s.rightLiteral, nullptr);
                     if (a == nullptr || b == nullptr) break;
                     shiftDateByCount(r.bytes, a, s.unit, s.kind, b);
                     r.shape = Shape::kFixed;
@@ -475,13 +479,14 @@ private:
     // The plain operation first: only when it gives the null Number can an operand have
     // been null, and only then do the operator rules need to look at the operands.
     void arithmetic(const Step& s, Register& r) {
-        uint8_t leftCopy[values::kNumberSize], rightCopy[values::kNumberSize];
-        uint8_t* a = operand(s.left, s.leftLiteral, leftCopy);
-        uint8_t* b = operand(s.right, s.rightLiteral, rightCopy);
-        if (a == nullptr || b == nullptr) return;
-        r.shape = Shape::kFixed;
         auto procedure = stale_ ? numberOperatorProcedure(*plan_.container, s.kind)
                                 : reinterpret_cast<ZEFOPERATORPROC>(s.procedure);
+        // An operator procedure may write into its operands: it gets copies of literals.
+        uint8_t leftCopy[values::kNumberSize], rightCopy[values::kNumberSize];
+        uint8_t* a = operand(s.left, s.leftLiteral, procedure != nullptr ? leftCopy : nullptr);
+        uint8_t* b = operand(s.right, s.rightLiteral, procedure != nullptr ? rightCopy : nullptr);
+        if (a == nullptr || b == nullptr) return;
+        r.shape = Shape::kFixed;
         if (procedure == nullptr) {
             s.compute(r.bytes, a, b);
             if (r.bytes[0] != 0) return;
@@ -491,11 +496,12 @@ private:
         if (procedure != nullptr) checkStamp();
     }
 
-    // A Number or DateTime operand: a step's value, or a copy of a literal (the operator
-    // rules and operator procedures may write into their operands); nullptr when the
-    // step has no value.
+    // A Number or DateTime operand: a step's value, or a literal, in place or copied into
+    // `copy` when one is given; nullptr when the step has no value. A literal read in place
+    // is never written: the operator rules write only null operands.
     uint8_t* operand(uint16_t step, const void* literal, uint8_t* copy) {
         if (literal != nullptr) {
+            if (copy == nullptr) return static_cast<uint8_t*>(const_cast<void*>(literal));
             std::memcpy(copy, literal, values::kNumberSize);
             return copy;
         }
