@@ -13,12 +13,9 @@ namespace {
 
 bool copyToBuffer(EC ec, HEXP hexp, int16_t size, void* buffer) {
     if (buffer == nullptr) return false;
-    Result r;
+    Result r{static_cast<uint8_t*>(buffer)};
     if (!evaluateExpression(ec, hexp, r)) return false;
-    if (r.rootType != kString) {
-        std::memcpy(buffer, r.fixed, values::kNumberSize);
-        return true;
-    }
+    if (r.rootType != kString) return true;
     if (size < 0) return false;
     uint32_t needed = values::stringLength(r.text.text()) + 1;
     if (size == 0) {
@@ -53,12 +50,11 @@ bool copyToGlobal(HGLOBAL* handle, int16_t* length, const char* text, uint32_t t
 
 bool copyToResult(EC ec, HEXP hexp, int16_t* length, void* result) {
     if (result == nullptr) return false;
-    Result r;
+    // A Number or DateTime goes to the caller's block; a String's text to the global block
+    // whose handle the caller's block holds.
+    Result r{static_cast<uint8_t*>(result)};
     if (!evaluateExpression(ec, hexp, r)) return false;
-    if (r.rootType != kString) {
-        std::memcpy(result, r.fixed, values::kNumberSize);
-        return true;
-    }
+    if (r.rootType != kString) return true;
     if (length == nullptr) return false;
     return copyToGlobal(static_cast<HGLOBAL*>(result), length, r.text.text(), values::stringLength(r.text.text()));
 }

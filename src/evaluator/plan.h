@@ -20,10 +20,11 @@
 namespace zef {
 
 // What an evaluation gives: the expression's root type and a value in the shape of that
-// type, the 13 bytes of a Number or DateTime or a String value block.
+// type, the 13 bytes of a Number or DateTime (written where `fixed` points, and only
+// when the evaluation succeeds) or a String value block.
 struct Result {
+    uint8_t* fixed;
     int16_t rootType = 0;
-    uint8_t fixed[values::kNumberSize];
     Value text;
 };
 
