@@ -584,6 +584,18 @@ bool makePlan(Plan& plan, EC ec, HEXP hexp, const Checked& checked) {
     return plan.usable;
 }
 
+// Copies a 13-byte block in the pieces that the tools library writes a Number in (the
+// length, sign and exponent bytes, then eight and two bytes of coefficient), so that a
+// block written a moment ago is read back from the processor's store queue instead of
+// waiting for it to drain, as one wide read across those pieces would.
+void copyFixed(uint8_t* to, const uint8_t* from) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+    std::memcpy(to + 3, from + 3, 8);
+    std::memcpy(to + 11, from + 11, 2);
+}
+
 bool isResultType(int16_t type) { return type == kNumber || type == kDateTime || type == kString; }
 
 // The root's value, if it has the shape of the root type.
@@ -595,7 +607,7 @@ bool deliver(Register& root, Result& result) {
         return true;
     }
     if (root.shape != Shape::kFixed) return false;
-    std::memcpy(result.fixed, root.bytes, values::kNumberSize);
+    copyFixed(result.fixed, root.bytes);
     return true;
 }
 
