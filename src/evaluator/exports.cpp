@@ -13,7 +13,7 @@ namespace {
 
 bool copyToBuffer(EC ec, HEXP hexp, int16_t size, void* buffer) {
     if (buffer == nullptr) return false;
-    Result r{static_cast<uint8_t*>(buffer)};
+    Result r(static_cast<uint8_t*>(buffer));
     if (!evaluateExpression(ec, hexp, r)) return false;
     if (r.rootType != kString) return true;
     if (size < 0) return false;
@@ -52,7 +52,7 @@ bool copyToResult(EC ec, HEXP hexp, int16_t* length, void* result) {
     if (result == nullptr) return false;
     // A Number or DateTime goes to the caller's block; a String's text to the global block
     // whose handle the caller's block holds.
-    Result r{static_cast<uint8_t*>(result)};
+    Result r(static_cast<uint8_t*>(result));
     if (!evaluateExpression(ec, hexp, r)) return false;
     if (r.rootType != kString) return true;
     if (length == nullptr) return false;

@@ -374,6 +374,7 @@ public:
                     r.shape = Shape::kString;
                     break;
                 case Op::kDateLiteral:
+                    std::memset(r.bytes, 0, values::kNumberSize);  // the date's encoding fills 10 of them
                     if (convertDateLiteral(static_cast<const char*>(s.data), r.bytes)) r.shape = Shape::kFixed;
                     break;
                 case Op::kDataItem: dataItem(s, r); break;
@@ -424,7 +425,7 @@ private:
     // A new result block for a data item or function step; false when none can be had.
     bool resultBlock(const Step& s, Register& r) {
         if (s.shape == Shape::kFixed) {
-            r.bytes[0] = 0;  // a procedure that writes nothing gives the null value
+            std::memset(r.bytes, 0, values::kNumberSize);  // a procedure that writes nothing gives the null value
             return true;
         }
         r.text = values::newString(values::kStringStart);
@@ -491,7 +492,7 @@ private:
             s.compute(r.bytes, a, b);
             if (r.bytes[0] != 0) return;
         }
-        r.bytes[0] = 0;  // a procedure that writes nothing gives the null Number
+        std::memset(r.bytes, 0, values::kNumberSize);  // a procedure that writes nothing gives the null Number
         numberOperation(plan_.ec, s.hexp, procedure, s.kind, r.bytes, a, b);
         if (procedure != nullptr) checkStamp();
     }

@@ -23,6 +23,7 @@ namespace zef {
 // type, the 13 bytes of a Number or DateTime (written where `fixed` points, and only
 // when the evaluation succeeds) or a String value block.
 struct Result {
+    explicit Result(uint8_t* fixedBlock) : fixed(fixedBlock) {}
     uint8_t* fixed;
     int16_t rootType = 0;
     Value text;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "evaluator/values.h"
@@ -29,7 +30,7 @@ public:
     // unwritten hands back a null rather than stray bytes; empty when none can be had.
     static Value fixed() {
         uint8_t* block = values::newNumber();
-        if (block != nullptr) block[0] = 0;
+        if (block != nullptr) std::memset(block, 0, values::kNumberSize);
         return Value(Shape::kFixed, block);
     }
     // A new zero-filled String block of `size` bytes; empty when none can be had.
