@@ -173,14 +173,19 @@ void shiftDateByCount(uint8_t* result, const uint8_t* date, uint16_t unitWord, u
     shiftDate(result, date, unitWord, kind == kNodePlus ? n : -n);
 }
 
-// The left operand's block grows in place to hold both texts (String blocks keep their
-// address when they grow), so that no third block is needed.
+// The block grows in place (String blocks keep their address when they grow), so that
+// a concatenation needs no third block.
+bool appendText(char* block, const char* more) {
+    uint32_t a = values::stringLength(block);
+    uint32_t b = values::stringLength(more);
+    if (!values::growString(block, a + b + 1)) return false;
+    std::memcpy(block + a, more, b);
+    block[a + b] = 0;  // the block may hold bytes after its text
+    return true;
+}
+
 Value concatenation(Value& left, Value& right) {
-    uint32_t a = values::stringLength(left.text());
-    uint32_t b = values::stringLength(right.text());
-    if (!values::growString(left.block(), a + b + 1)) return Value();
-    std::memcpy(left.text() + a, right.text(), b);
-    left.text()[a + b] = 0;  // the block may hold bytes after its text
+    if (!appendText(left.text(), right.text())) return Value();
     return std::move(left);
 }
 

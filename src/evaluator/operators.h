@@ -44,6 +44,10 @@ void numberOperation(EC ec, HEXP hexp, ZEFOPERATORPROC procedure, uint16_t kind,
 // count counts as zero (its block is rewritten) and the count is cut to 16 bits.
 void shiftDateByCount(uint8_t* result, const uint8_t* date, uint16_t unitWord, uint16_t kind, uint8_t* count);
 
+// Appends the text of one String block to another's; false when the text would exceed a
+// String block (the block is then unchanged).
+bool appendText(char* block, const char* more);
+
 // The concatenation of two String values; no value when the text would exceed a String
 // block. The left operand's block becomes the result.
 Value concatenation(Value& left, Value& right);

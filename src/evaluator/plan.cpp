@@ -513,12 +513,7 @@ private:
     void concat(const Step& s, Register& r) {
         Register& a = registers_[s.left];
         Register& b = registers_[s.right];
-        if (a.shape != Shape::kString || b.shape != Shape::kString) return;
-        uint32_t left = values::stringLength(a.text);
-        uint32_t right = values::stringLength(b.text);
-        if (!values::growString(a.text, left + right + 1)) return;
-        std::memcpy(a.text + left, b.text, right);
-        a.text[left + right] = 0;  // the block may hold bytes after its text
+        if (a.shape != Shape::kString || b.shape != Shape::kString || !appendText(a.text, b.text)) return;
         a.shape = Shape::kUnknown;
         r.text = a.text;
         r.shape = Shape::kString;
