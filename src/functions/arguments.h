@@ -18,12 +18,9 @@ inline const uint8_t* valueArg(void** args, int i) {
     return args == nullptr ? nullptr : static_cast<const uint8_t*>(args[i]);
 }
 
-// A Number slot read as a count, position or length: a null Number counts as 0, and the
-// integer is taken as its low 16 bits.
-inline int16_t countArg(void** args, int i) {
-    const uint8_t* n = valueArg(args, i);
-    return kit::isNull(n) ? int16_t(0) : int16_t(kit::toInteger(n));
-}
+// A Number slot read as a count, position or length: a null Number (as toInteger reads
+// it) counts as 0, and the integer is taken as its low 16 bits.
+inline int16_t countArg(void** args, int i) { return int16_t(kit::toInteger(valueArg(args, i))); }
 
 // The text in slot i; the empty text for an empty slot.
 inline const char* textArg(void** args, int i) {

@@ -112,6 +112,24 @@ bool putSignedAmount(Output& out, const uint8_t* number, const Layout& layout) {
     return true;
 }
 
+// A whole value of at most 19 digits with `places` zeros after the point, the way
+// putSignedAmount lays it out without grouping: nothing is rounded, so the sign is known
+// at once and the text goes straight to the output. False, with nothing written, for any
+// other value.
+bool putWholeFixedPlaces(Output& out, const uint8_t* number, int places) {
+    PlainDigits d;
+    if (!wholeDigitsOf(number, places, d)) return false;
+    if (d.negative) out.put('-');
+    if (d.integer.empty()) {
+        out.put('0');
+    } else {
+        out.put(d.integer);
+    }
+    if (places > 0) out.put('.');
+    for (int i = 0; i < places && !out.failed(); ++i) out.put('0');
+    return true;
+}
+
 bool formatPlain(Output& out, const FormatContext& context) {
     CountryInUse country(context);
     Layout layout;
@@ -333,7 +351,10 @@ bool formatNumber(FormatContext& context) {
 
 bool formatFixedPlaces(const uint8_t* number, int places, char* output, int32_t outputSize) {
     Output out(output, outputSize);
-    if (isNull(number) || !putSignedAmount(out, number, Layout{places, true, true, {}, "."})) out.fail();
+    if (!putWholeFixedPlaces(out, number, places) &&
+        (isNull(number) || !putSignedAmount(out, number, Layout{places, true, true, {}, "."}))) {
+        out.fail();
+    }
     return out.finish();
 }
 
