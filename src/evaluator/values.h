@@ -143,10 +143,21 @@ inline uint32_t stringSize(const void* block) {
 // block or a size beyond kStringLimit (the block is then unchanged).
 bool growString(void* block, uint32_t size);
 
-// The length of a block's text: up to its first zero byte within its size.
+// The length of a block's text: up to its first zero byte within its size. Most texts of
+// an evaluation are short, so the first 8 bytes, which every slot holds whatever the
+// block's size, are looked at here, with the word test for a zero byte (a byte whose top
+// bit the subtraction sets and the byte itself does not); a longer text is measured by
+// the library.
+static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
 inline uint32_t stringLength(const char* block) {
     uint32_t size = stringSize(block);
-    return size == 0 ? 0 : uint32_t(strnlen(block, size));
+    if (size == 0) return 0;
+    uint64_t word;
+    std::memcpy(&word, block, sizeof word);
+    uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+    if (zeros == 0) return uint32_t(strnlen(block, size));
+    uint32_t length = uint32_t(std::countr_zero(zeros)) / 8;
+    return length < size ? length : size;
 }
 
 // Argument arrays live on the engine's argument stack: calls nest, so the arrays are
