@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "evaluator/values.h"
 #include "outside/kitlib/kitlib.h"
 #include "zef21.h"
 
@@ -42,7 +43,11 @@ void setNullValue(void* result);
 // Makes sure the String result block holds `room` bytes, growing it in place when the
 // capacity is smaller; false when it cannot be grown. A room below 1 asks for 1. A capacity
 // of 0 or less gives no room, so a host block that is not the engine's takes nothing.
-bool makeRoom(void* result, int16_t capacity, int32_t room);
+inline bool makeRoom(void* result, int16_t capacity, int32_t room) {
+    if (room < 1) room = 1;
+    if (capacity > 0 && room <= capacity) return true;
+    return values::growString(result, uint32_t(room));
+}
 // Makes room for a text with its terminator and copies it into the result.
 bool setText(void* result, int16_t capacity, const char* text);
 

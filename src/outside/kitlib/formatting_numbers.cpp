@@ -49,12 +49,12 @@ bool plainDigitsOf(const uint8_t* number, PlainDigits& d) {
 // rounding or the general conversion: false for anything else, which takes that way.
 bool wholeDigitsOf(const uint8_t* number, int places, PlainDigits& d) {
     number::Decoded n{};
-    if (places < 0 || !number::decode(number, n) || n.exponent < 0 ||
-        number::digitCount(n.coefficient) + n.exponent > 19) {
+    // At most 19 digits: the coefficient stays below 10^(19 - exponent).
+    if (places < 0 || !number::decode(number, n) || n.exponent < 0 || n.exponent > 19 ||
+        n.coefficient >= number::pow10(19 - n.exponent)) {
         return false;
     }
-    uint64_t whole = uint64_t(n.coefficient);
-    for (int i = 0; i < n.exponent; ++i) whole *= 10;
+    uint64_t whole = uint64_t(n.coefficient) * uint64_t(number::pow10(n.exponent));
     d.negative = n.negative && whole != 0;
     char* end = std::to_chars(d.text, d.text + 20, whole).ptr;
     d.integer = whole == 0 ? std::string_view{} : std::string_view(d.text, size_t(end - d.text));
