@@ -10,7 +10,6 @@ namespace zef::values {
 namespace {
 
 constexpr uint32_t kSlotsPerChunk = 64;
-constexpr size_t kChunkBytes = size_t(kSlotBytes) * kSlotsPerChunk;
 constexpr uint32_t kCellBytes = 16;
 constexpr uint32_t kCellChunkBytes = 65536;
 constexpr uint32_t kMaxCellChunks = 256;  // about a million Number blocks live at most
