@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "evaluator/values.h"
 #include "outside/kitlib/kitlib.h"
@@ -20,8 +21,21 @@ inline const uint8_t* valueArg(void** args, int i) {
 }
 
 // A Number slot read as a count, position or length: a null Number (as toInteger reads
-// it) counts as 0, and the integer is taken as its low 16 bits.
-inline int16_t countArg(void** args, int i) { return int16_t(kit::toInteger(valueArg(args, i))); }
+// it) counts as 0, and the integer is taken as its low 16 bits. Counts are nearly always
+// small whole Numbers kept with exponent 0 (the layout of kitlib.h): a coefficient below
+// 65,536 is read here, every other Number by toInteger.
+inline int16_t countArg(void** args, int i) {
+    const uint8_t* n = valueArg(args, i);
+    if (n != nullptr && n[0] == 12 && n[1] <= 1 && n[2] == 0) {
+        uint64_t beyond16Bits;  // coefficient bytes 2 to 9
+        std::memcpy(&beyond16Bits, n + 5, sizeof beyond16Bits);
+        if (beyond16Bits == 0) {
+            int32_t coefficient = n[3] | n[4] << 8;
+            return int16_t(n[1] != 0 ? -coefficient : coefficient);
+        }
+    }
+    return int16_t(kit::toInteger(n));
+}
 
 // The text in slot i; the empty text for an empty slot.
 inline const char* textArg(void** args, int i) {
