@@ -48,13 +48,7 @@ public:
 
     // Gives the block up: the caller releases it with releaseBlock.
     void* take() { return std::exchange(block_, nullptr); }
-    static void releaseBlock(void* block) {
-        if (values::stringSize(block) != 0) {
-            values::releaseString(static_cast<char*>(block));
-        } else {
-            values::releaseNumber(static_cast<uint8_t*>(block));
-        }
-    }
+    static void releaseBlock(void* block) { values::releaseBlock(block); }
 
 private:
     Value(Shape shape, void* block) : shape_(block != nullptr ? shape : Shape::kNone), block_(block) {}
