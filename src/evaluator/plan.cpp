@@ -1,10 +1,11 @@
 // plan.cpp - making, keeping and running evaluation plans (see plan.h).
 //
 // A plan is a list of steps, one for each node it resolved, children before parents;
-// the last step is the root. Plans are kept in a small table with one place per handle
-// (by a hash of container and handle). A plan that is running is never made again in
-// place: an evaluation started by a procedure from inside it that needs its place (the
-// same handle after a change, or another handle with the same place) is done by the walk.
+// the last step is the root. Plans are kept in a table with one place per handle (by a
+// hash of container and handle). A place keeps the plan it holds for as long as that
+// plan stands: another expression that hashes to the same place is evaluated by the walk
+// meanwhile, so that two expressions evaluated in turn never make their plans over and
+// over. A plan that is running is never made again in place either.
 #include "evaluator/plan.h"
 
 #include <cstring>
@@ -86,7 +87,7 @@ struct Plan {
     std::string texts;  // string literals' texts, each followed by a zero byte
 };
 
-constexpr size_t kPlans = 64;
+constexpr size_t kPlans = 256;
 Plan plans[kPlans];
 
 Plan& placeOf(EC ec, HEXP hexp) { return plans[((hexp >> 2) ^ (ec * 7u)) % kPlans]; }
@@ -653,13 +654,11 @@ bool evaluateExpression(EC ec, HEXP hexp, Result& result) {
     Plan& plan = placeOf(ec, hexp);
     // While the stamp stands, the container and the record the plan was made for are
     // still there, so the plan needs no checks of its own.
-    if (plan.made && plan.ec == ec && plan.hexp == hexp && plan.stamp == changeStamp()) {
-        if (plan.usable) return runPlan(plan, result);
-    }
+    bool standing = plan.made && plan.stamp == changeStamp();
+    if (standing && plan.ec == ec && plan.hexp == hexp && plan.usable) return runPlan(plan, result);
     Checked checked = checkedExpression(ec, hexp);
     if (checked.record == nullptr) return false;
-    bool current = plan.made && plan.ec == ec && plan.hexp == hexp && plan.stamp == changeStamp();
-    if (current || plan.running != 0 || !makePlan(plan, ec, hexp, checked)) {
+    if (standing || plan.running != 0 || !makePlan(plan, ec, hexp, checked)) {
         return walkExpression(ec, hexp, checked, result);
     }
     return runPlan(plan, result);
