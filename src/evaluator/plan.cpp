@@ -193,27 +193,33 @@ private:
         return add(s);
     }
 
-    uint16_t dataItem(const EvaluationContext& ctx, const ExprNode& n, uint16_t ref) {
+    // The step of a data item or function node, with the item that its name finds; no
+    // item when the node has no value type or the item or its entry is missing.
+    const ItemRecord* itemStep(const EvaluationContext& ctx, const ExprNode& n, uint16_t ref, Op op,
+                               LocalHandle list, Step& s) const {
         const char* name = storedText(ctx, n);
-        const ItemRecord* item = findListItem(ctx, ctx.container.dataItemList, name);
+        const ItemRecord* item = findListItem(ctx, list, name);
         ZEFPROC entry = item == nullptr ? nullptr : procOf<ZEFPROC>(item->entryRef);
-        if (!isValueType(n.dataType) || entry == nullptr) return walk(n, ref, ctx.hexp);
-        Step s = stepFor(Op::kDataItem, shapeOf(n.dataType), n, ref, ctx.hexp);
+        if (!isValueType(n.dataType) || entry == nullptr) return nullptr;
+        s = stepFor(op, shapeOf(n.dataType), n, ref, ctx.hexp);
         s.capacity = capacityOf(n.dataType);
         s.name = name;
         s.procedure = entry;
+        return item;
+    }
+
+    uint16_t dataItem(const EvaluationContext& ctx, const ExprNode& n, uint16_t ref) {
+        Step s;
+        if (itemStep(ctx, n, ref, Op::kDataItem, ctx.container.dataItemList, s) == nullptr) {
+            return walk(n, ref, ctx.hexp);
+        }
         return add(s);
     }
 
     uint16_t call(const EvaluationContext& ctx, const ExprNode& n, uint16_t ref, int depth) {
-        const char* name = storedText(ctx, n);
-        const ItemRecord* item = findListItem(ctx, ctx.container.functionList, name);
-        ZEFPROC entry = item == nullptr ? nullptr : procOf<ZEFPROC>(item->entryRef);
-        if (!isValueType(n.dataType) || entry == nullptr) return walk(n, ref, ctx.hexp);
-        Step s = stepFor(Op::kCall, shapeOf(n.dataType), n, ref, ctx.hexp);
-        s.capacity = capacityOf(n.dataType);
-        s.name = name;
-        s.procedure = entry;
+        Step s;
+        const ItemRecord* item = itemStep(ctx, n, ref, Op::kCall, ctx.container.functionList, s);
+        if (item == nullptr) return walk(n, ref, ctx.hexp);
         s.hasList = n.second != 0;
         s.slots = s.hasList && item->paramCount > 0 ? item->paramCount : 0;
         s.firstArgument = uint16_t(plan_.arguments.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "evaluator/values.h"
+#include "formula_fixture.h"
 #include "outside/kitlib/kitlib.h"
 #include "zef21.h"
 
@@ -55,51 +56,26 @@ ZEFPROC resolve(const char* name) {
     return std::strcmp(name, "TenTimes") == 0 ? reinterpret_cast<ZEFPROC>(tenTimes) : nullptr;
 }
 
-class KeptPlans : public ::testing::Test {
+class KeptPlans : public test::FormulaFixture {
 protected:
+    KeptPlans() : FormulaFixture(ZEF_FLAG_RANGES, resolve) {}
     void SetUp() override {
         seen.clear();
         qtyValue = 4;
         duringHook = nullptr;
-        ec = ZEFCREATEEC(0, resolve, nullptr, ZEF_FLAG_RANGES);
-        ASSERT_EQ(FUNDEFINEFUNCTIONS(ec), 1);
-        add("Price", DT_NUMBER, price);
-        add("Qty", DT_NUMBER, qty);
-        add("Hook", DT_NUMBER, hook);
-        add("Label", DT_STRING, label);
+        FormulaFixture::SetUp();
+        addItem("Price", DT_NUMBER, price);
+        addItem("Qty", DT_NUMBER, qty);
+        addItem("Hook", DT_NUMBER, hook);
+        addItem("Label", DT_STRING, label);
     }
     void TearDown() override {
         duringHook = nullptr;
-        if (ec != 0) ZEFDESTROYEC(ec);
+        FormulaFixture::TearDown();
         EXPECT_EQ(zef::values::liveNumbers(), 0u);
         EXPECT_EQ(zef::values::liveStrings(), 0u);
         EXPECT_EQ(zef::values::argumentSlotsInUse(), 0u);
     }
-    void add(const char* name, int16_t type, ZEFVALUEPROC proc) {
-        ExpressionItem item{};
-        item.kind = ZEF_KIND_DATAITEM;
-        item.dataType = type;
-        item.entry = reinterpret_cast<ZEFPROC>(proc);
-        std::strncpy(item.displayName, name, 64);
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, &item), 1);
-    }
-    HEXP parse(const char* text, const char* name = "", HEXP replace = 0) {
-        ZEFERROR error{};
-        int16_t type = 0;
-        HEXP h = ZEFPARSEFORMULA(ec, replace, text, name, &error, &type);
-        EXPECT_NE(h, 0) << text << ": error " << error.code << " at " << error.start;
-        return h;
-    }
-    // The value as text: a String as it is, a Number in plain notation.
-    std::string value(HEXP h) {
-        char buffer[256] = {};
-        if (ZEFEVALUATEEXPRESSION(ec, h, sizeof buffer, buffer) == 0) return "FALSE";
-        if (ZEFGETEXPRESSIONDATATYPE(ec, h) == DT_STRING) return buffer;
-        char number[64];
-        kit::toText(reinterpret_cast<uint8_t*>(buffer), number, sizeof number);
-        return number;
-    }
-    EC ec = 0;
 };
 
 TEST_F(KeptPlans, ChangesBetweenEvaluationsAreSeen) {
@@ -127,7 +103,7 @@ TEST_F(KeptPlans, ChangesBetweenEvaluationsAreSeen) {
 TEST_F(KeptPlans, AnotherItemUnderTheSameNameTakesOverWhenTheFirstGoes) {
     HEXP h = parse("Qty + 1");
     ASSERT_EQ(value(h), "5");
-    add("Qty", DT_NUMBER, otherQty);  // the first item of a name is the one used
+    addItem("Qty", DT_NUMBER, otherQty);  // the first item of a name is the one used
     EXPECT_EQ(value(h), "5");
     EXPECT_NE(ZEFDELEXPITEMNOCHECK(ec, 1, "Qty"), 0);
     EXPECT_EQ(value(h), "1001");
@@ -149,8 +125,8 @@ TEST_F(KeptPlans, AContainerMadeAgainIsNotTakenForTheOldOne) {
     EXPECT_EQ(value(h), "FALSE");
     // The new container and its first formula usually get the old ones' handles.
     ec = ZEFCREATEEC(0, resolve, nullptr, ZEF_FLAG_RANGES);
-    add("Price", DT_NUMBER, otherQty);
-    add("Qty", DT_NUMBER, qty);
+    addItem("Price", DT_NUMBER, otherQty);
+    addItem("Qty", DT_NUMBER, qty);
     EXPECT_EQ(value(parse("Price + Qty")), "1004");
 }
 
@@ -162,7 +138,7 @@ TEST_F(KeptPlans, ProceduresThatChangeTheContainerDuringAnEvaluation) {
     duringHook = [this] { ZEFDELEXPITEMNOCHECK(ec, 1, "Qty"); };
     EXPECT_EQ(value(h), "FALSE");
     duringHook = nullptr;
-    add("Qty", DT_NUMBER, otherQty);
+    addItem("Qty", DT_NUMBER, otherQty);
     seen.clear();
     EXPECT_EQ(value(parse("Hook + Qty * Price")), "25001");
 

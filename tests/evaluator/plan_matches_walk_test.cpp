@@ -10,6 +10,7 @@
 #include "common/library.h"
 #include "evaluator/evaluation.h"
 #include "evaluator/values.h"
+#include "formula_fixture.h"
 #include "outside/kitlib/kitlib.h"
 #include "store/expressions.h"
 #include "zef21.h"
@@ -59,48 +60,22 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-class PlanMatchesWalk : public ::testing::Test {
+class PlanMatchesWalk : public test::FormulaFixture {
 protected:
+    PlanMatchesWalk() : FormulaFixture(ZEF_FLAG_RANGES | ZEF_FLAG_DATEMINUSSTR) {}
     void SetUp() override {
-        ec = ZEFCREATEEC(0, nullptr, nullptr, ZEF_FLAG_RANGES | ZEF_FLAG_DATEMINUSSTR);
-        ASSERT_EQ(FUNDEFINEFUNCTIONS(ec), 1);
+        FormulaFixture::SetUp();
         addItem("N", DT_NUMBER, numberItem);
         addItem("Z", DT_NUMBER, nullItem);
         addItem("X", DT_NUMBER, failingItem);
         addItem("S", DT_STRING, textItem);
         addItem("E", DT_STRING, textItem);
         addItem("D", DT_DATETIME, dateItem);
-        std::vector<uint8_t> bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM));
-        auto* f = reinterpret_cast<ExpressionItem*>(bytes.data());
-        f->kind = ZEF_KIND_FUNCTION;
-        f->dataType = DT_NUMBER;
-        f->entry = reinterpret_cast<ZEFPROC>(names);
-        std::strcpy(f->displayName, "Names");
-        f->paramCount = 1;
-        f->params[0] = ZEFPARAM{1, DT_ANY, 0};
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, f), 1);
+        test::addFunction(ec, "Names", DT_NUMBER, names, {1});
         ASSERT_NE(parse("N * 2", "Inner"), 0);
         ASSERT_NE(parse("S || '!'", "Shout"), 0);
         ASSERT_NE(parse("Inner() + Z", "Outer"), 0);
     }
-    void TearDown() override { ZEFDESTROYEC(ec); }
-
-    void addItem(const char* name, int16_t type, ZEFVALUEPROC proc) {
-        ExpressionItem item{};
-        item.kind = ZEF_KIND_DATAITEM;
-        item.dataType = type;
-        item.entry = reinterpret_cast<ZEFPROC>(proc);
-        std::strcpy(item.displayName, name);
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, &item), 1);
-    }
-    HEXP parse(const char* text, const char* name = "") {
-        ZEFERROR error{};
-        int16_t type = 0;
-        HEXP h = ZEFPARSEFORMULA(ec, 0, text, name, &error, &type);
-        EXPECT_NE(h, 0) << text << ": error " << error.code << " at " << error.start;
-        return h;
-    }
-
     Outcome planned(HEXP h) {
         log.clear();
         char buffer[512] = {};
@@ -126,8 +101,6 @@ protected:
         if (ZEFGETEXPRESSIONDATATYPE(ec, h) == DT_STRING) return block;
         return std::string(block, zef::values::kNumberSize);
     }
-
-    EC ec = 0;
 };
 
 TEST_F(PlanMatchesWalk, FormulasOfEveryKind) {
