@@ -27,14 +27,6 @@ const ExprNode* nodeIn(const EvaluationContext& ctx, uint16_t ref) {
     return ref == 0 ? nullptr : reinterpret_cast<const ExprNode*>(ctx.heapBase + ref);
 }
 
-// A block that a node refers to by a far reference: in the item store by its offset,
-// elsewhere through the store's lookup.
-const void* storedBlock(const EvaluationContext& ctx, uint32_t ref) {
-    if (ref == 0) return nullptr;
-    if (w16::FarStore(ref) == ctx.container.itemStore) return ctx.itemBase + w16::FarHandle(ref);
-    return w16::FarAddress(ref);
-}
-
 // What a lookup by name found is kept by the address of the name's text, together with
 // the change stamp: while it stays the same, no list has changed and no item has been
 // renamed, so the kept answer stands as long as the text still reads the same.
@@ -105,7 +97,7 @@ Value nameValue(const EvaluationContext& ctx, const ExprNode& node) {
 namespace {
 
 Value numberLiteral(const EvaluationContext& ctx, const ExprNode& node) {
-    const void* literal = storedBlock(ctx, node.first);
+    const void* literal = storedBlock(ctx, node);
     if (literal == nullptr) return Value();
     Value v = Value::fixed();
     if (v) std::memcpy(v.block(), literal, values::kNumberSize);
@@ -227,8 +219,16 @@ Value binaryOperator(const EvaluationContext& ctx, const ExprNode& node) {
 
 }  // namespace
 
+const void* storedBlock(const EvaluationContext& ctx, const ExprNode& node) {
+    uint32_t ref = node.first;
+    if (ref == 0) return nullptr;
+    // A block of the item store by its offset, elsewhere through the store's lookup.
+    if (w16::FarStore(ref) == ctx.container.itemStore) return ctx.itemBase + w16::FarHandle(ref);
+    return w16::FarAddress(ref);
+}
+
 const char* storedText(const EvaluationContext& ctx, const ExprNode& node) {
-    return static_cast<const char*>(storedBlock(ctx, node.first));
+    return static_cast<const char*>(storedBlock(ctx, node));
 }
 
 const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {

@@ -15,7 +15,9 @@ EvaluationContext evaluationContext(EC ec, ExpressionContainer& c, HEXP hexp, co
 // between calls, and procedures called from the walk may start evaluations of their own.
 Value evaluateNode(const EvaluationContext& ctx, uint16_t nodeRef);
 
-// The stored text of a name or literal node; nullptr when it has none.
+// The block that a leaf, call or reference node keeps (a number literal's 13 bytes, a
+// name's or literal's text); nullptr when it has none.
+const void* storedBlock(const EvaluationContext& ctx, const ExprNode& node);
 const char* storedText(const EvaluationContext& ctx, const ExprNode& node);
 // The first item of a list (data items or functions) with that display name; nullptr
 // when there is none.

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/changes.h"
@@ -84,6 +85,7 @@ struct Plan {
     bool hasStrings = false;  // some step gives a String
     std::vector<Step> steps;
     std::vector<Argument> arguments;
+    std::vector<std::pair<HEXP, uint16_t>> references;  // referenced formulas resolved in, with their roots
     std::string texts;  // string literals' texts, each followed by a zero byte
 };
 
@@ -101,6 +103,7 @@ public:
         plan_.steps.clear();
         plan_.arguments.clear();
         plan_.texts.clear();
+        plan_.references.clear();
         plan_.hasStrings = false;
         uint16_t top = resolve(contextFor(plan_.hexp), root, 0);
         if (top == kNoStep || failed_) return false;
@@ -167,7 +170,7 @@ private:
     }
 
     uint16_t numberLiteral(const EvaluationContext& ctx, const ExprNode& n, uint16_t ref) {
-        const void* block = n.first == 0 ? nullptr : storedBlockOf(ctx, n.first);
+        const void* block = storedBlock(ctx, n);
         if (block == nullptr) return walk(n, ref, ctx.hexp);
         Step s = stepFor(Op::kNumberLiteral, Shape::kFixed, n, ref, ctx.hexp);
         s.data = block;
@@ -259,6 +262,7 @@ private:
         HEXP referenced = name == nullptr ? 0 : ZEFHEXPFROMNAME(ctx.ec, name);
         ExpressionRecord* e = expressionRecord(ctx.ec, referenced);
         if (e == nullptr || e->root == 0 || depth >= kMaxReferenceDepth) return walk(n, ref, ctx.hexp);
+        plan_.references.emplace_back(referenced, e->root);
         return resolve(contextFor(referenced), e->root, depth + 1);
     }
 
@@ -312,7 +316,7 @@ private:
                  const void*& literal) {
         const ExprNode* n = nodeAt(ref);
         if (operands == Shape::kFixed && n->kind == kNodeNumber && n->first != 0) {
-            const auto* block = static_cast<const uint8_t*>(storedBlockOf(ctx, n->first));
+            const auto* block = static_cast<const uint8_t*>(storedBlock(ctx, *n));
             if (block != nullptr && !kit::isNull(block)) {
                 literal = block;
                 return true;
@@ -324,11 +328,6 @@ private:
 
     Shape shapeOfOperand(uint16_t step, const void* literal) const {
         return literal != nullptr ? Shape::kFixed : plan_.steps[step].shape;
-    }
-
-    static const void* storedBlockOf(const EvaluationContext& ctx, uint32_t ref) {
-        if (w16::FarStore(ref) == ctx.container.itemStore) return ctx.itemBase + w16::FarHandle(ref);
-        return w16::FarAddress(ref);
     }
 
     Plan& plan_;
@@ -380,10 +379,12 @@ public:
                     std::memcpy(r.text, s.data, s.length);
                     r.shape = Shape::kString;
                     break;
-                case Op::kDateLiteral:
+                case Op::kDateLiteral: {
+                    const char* text = textOf(s, static_cast<const char*>(s.data));
                     std::memset(r.bytes, 0, values::kNumberSize);  // the date's encoding fills 10 of them
-                    if (convertDateLiteral(static_cast<const char*>(s.data), r.bytes)) r.shape = Shape::kFixed;
+                    if (text != nullptr && convertDateLiteral(text, r.bytes)) r.shape = Shape::kFixed;
                     break;
+                }
                 case Op::kDataItem: dataItem(s, r); break;
                 case Op::kCall: call(s, r); break;
                 case Op::kArithmetic: arithmetic(s, r); break;
@@ -412,20 +413,32 @@ private:
         return EvaluationContext{plan_.ec, *plan_.container, hexp, plan_.heapBase, plan_.itemBase};
     }
 
-    // After anything that calls out.
+    // After anything that calls out. The trees stay where they are while their records
+    // keep them, but a rename may have given their nodes new texts.
     void checkStamp() {
         if (stale_ || changeStamp() == plan_.stamp) return;
         stale_ = true;
-        ExpressionContainer* c = containerOf(plan_.ec);
-        auto* e = c != plan_.container ? nullptr : expressionRecord(plan_.ec, plan_.hexp);
-        gone_ = e == nullptr || e->root != plan_.root;
+        gone_ = containerOf(plan_.ec) != plan_.container || !keepsTree(plan_.hexp, plan_.root);
+        for (const auto& [hexp, root] : plan_.references) gone_ = gone_ || !keepsTree(hexp, root);
+    }
+
+    bool keepsTree(HEXP hexp, uint16_t root) const {
+        ExpressionRecord* e = expressionRecord(plan_.ec, hexp);
+        return e != nullptr && e->root == root;
+    }
+
+    // The text of a name or date literal step: the one the plan took, or once the
+    // container changed the one its node holds now.
+    const char* textOf(const Step& s, const char* kept) const {
+        if (!stale_) return kept;
+        return storedText(contextFor(s.hexp), *reinterpret_cast<const ExprNode*>(plan_.heapBase + s.node));
     }
 
     // The entry of a data item or function step: the one the plan found, or once the
     // container changed the one found now.
-    ZEFPROC entryOf(const Step& s, LocalHandle list) const {
+    ZEFPROC entryOf(const Step& s, LocalHandle list, const char* name) const {
         if (!stale_) return s.procedure;
-        const ItemRecord* item = findListItem(contextFor(s.hexp), list, s.name);
+        const ItemRecord* item = findListItem(contextFor(s.hexp), list, name);
         return item == nullptr ? nullptr : procOf<ZEFPROC>(item->entryRef);
     }
 
@@ -451,16 +464,18 @@ private:
     }
 
     void dataItem(const Step& s, Register& r) {
-        auto entry = reinterpret_cast<ZEFVALUEPROC>(entryOf(s, plan_.container->dataItemList));
+        const char* name = textOf(s, s.name);
+        auto entry = reinterpret_cast<ZEFVALUEPROC>(entryOf(s, plan_.container->dataItemList, name));
         if (entry == nullptr || !resultBlock(s, r)) return;
-        settle(s, r, entry(plan_.ec, s.hexp, s.capacity, blockOf(s, r), s.name));
+        settle(s, r, entry(plan_.ec, s.hexp, s.capacity, blockOf(s, r), name));
     }
 
     // The arguments were evaluated by the steps before; their values go into the slots
     // in order (a String block is handed over, a Number lent), and an argument without a
     // value leaves its slot empty.
     void call(const Step& s, Register& r) {
-        auto entry = reinterpret_cast<ZEFFUNCPROC>(entryOf(s, plan_.container->functionList));
+        const char* name = textOf(s, s.name);
+        auto entry = reinterpret_cast<ZEFFUNCPROC>(entryOf(s, plan_.container->functionList, name));
         if (entry == nullptr) return;
         ArgumentArray args(s.slots);
         if (s.hasList && !args) return;
@@ -481,7 +496,7 @@ private:
             }
         }
         if (!resultBlock(s, r)) return;
-        settle(s, r, entry(plan_.ec, s.hexp, s.capacity, blockOf(s, r), s.name, s.hasList ? args.slots() : nullptr));
+        settle(s, r, entry(plan_.ec, s.hexp, s.capacity, blockOf(s, r), name, s.hasList ? args.slots() : nullptr));
     }
 
     // The plain operation first: only when it gives the null Number can an operand have

@@ -142,7 +142,23 @@ TEST_F(KeptPlans, ProceduresThatChangeTheContainerDuringAnEvaluation) {
     seen.clear();
     EXPECT_EQ(value(parse("Hook + Qty * Price")), "25001");
 
-    // The expression replaced or the container destroyed: nothing more is called.
+    // A rename gives the nodes after it their new names.
+    HEXP renamed = parse("Hook + Price");
+    duringHook = [this] { ZEFRENAMEEXPRESSIONITEM(ec, 1, "Price", "Cost"); };
+    seen.clear();
+    EXPECT_EQ(value(renamed), "26");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].name, "Cost");
+    ZEFRENAMEEXPRESSIONITEM(ec, 1, "Cost", "Price");
+
+    // The expression or a formula it refers to replaced, or the container destroyed:
+    // nothing more is called.
+    HEXP inner = parse("Price", "Inner");
+    HEXP outer = parse("Hook + Inner()");
+    duringHook = [this, inner] { parse("Qty", "Inner", inner); };
+    seen.clear();
+    EXPECT_EQ(value(outer), "FALSE");
+    EXPECT_EQ(seen.size(), 1u);
     duringHook = [this, h] { parse("Price", "", h); };
     seen.clear();
     EXPECT_EQ(value(h), "FALSE");
