@@ -51,15 +51,46 @@ struct Decoded {
 // library did not write (another length, a sign byte other than 0 or 1, a coefficient of
 // more than 22 digits), which every operation treats as null.
 inline bool decode(const uint8_t* number, Decoded& d) {
-    if (number == nullptr || number[0] != kLength || number[1] > 1) return false;
+    if (number == nullptr) return false;
+    uint16_t head;  // the length and the sign byte, read together: 12 and 0 or 1
     uint64_t lo;
     uint16_t hi;
+    std::memcpy(&head, number, 2);
     std::memcpy(&lo, number + 3, 8);
     std::memcpy(&hi, number + 11, 2);
+    if ((head | 0x100) != (0x100 | kLength)) return false;
     d.coefficient = (u128(hi) << 64) | lo;
     d.exponent = int8_t(number[2]);
-    d.negative = number[1] != 0;
+    d.negative = head > 0xff;
     return d.coefficient < kCoefficientLimit;
+}
+
+// A Number whose coefficient fits 64 bits, as data (amounts, counts) mostly has, read
+// straight from its bytes by the fast paths of the arithmetic.
+struct Small {
+    uint64_t coefficient;
+    int exponent;
+    bool negative;
+};
+
+// False for the null Number and for any coefficient beyond 64 bits: those take decode.
+inline bool readSmall(const uint8_t* number, Small& s) {
+    if (number == nullptr) return false;
+    uint16_t head;
+    uint16_t hi;
+    std::memcpy(&head, number, 2);
+    std::memcpy(&hi, number + 11, 2);
+    if ((head | 0x100) != (0x100 | kLength) || hi != 0) return false;
+    std::memcpy(&s.coefficient, number + 3, 8);
+    s.exponent = int8_t(number[2]);
+    s.negative = head > 0xff;
+    return true;
+}
+
+// Number of decimal digits of v (0 for 0), as digitCount for a value within 64 bits.
+inline int digitCount64(uint64_t v) {
+    int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
+    return guess + (v >= uint64_t(kPow10.value[guess]));
 }
 
 inline void writeNull(uint8_t* result) { std::memset(result, 0, 13); }
@@ -69,6 +100,22 @@ inline void writeZero(uint8_t* result) {
     result[0] = kLength;
 }
 
+// The exponents at which every coefficient below 10^22 is in range.
+constexpr int kMinExponent = kMinAdjusted;
+constexpr int kMaxExponent = kMaxAdjusted - kDigits + 1;
+
+// Writes a coefficient below 10^22 as it stands: the caller knows that it is not zero and
+// that the exponent is one of those above.
+inline void writeValue(uint8_t* result, bool negative, u128 coefficient, int exponent) {
+    uint64_t lo = uint64_t(coefficient);
+    uint16_t hi = uint16_t(coefficient >> 64);
+    result[0] = kLength;
+    result[1] = negative ? 1 : 0;
+    result[2] = uint8_t(int8_t(exponent));
+    std::memcpy(result + 3, &lo, 8);
+    std::memcpy(result + 11, &hi, 2);
+}
+
 // Writes a coefficient below 10^22: null beyond the range, zero below it, and zero always
 // positive.
 inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponent) {
@@ -76,8 +123,8 @@ inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponen
         writeZero(result);
         return;
     }
-    // Any coefficient is in range for these exponents; only others need the digit count.
-    if (exponent < kMinAdjusted || exponent > kMaxAdjusted - kDigits + 1) {
+    // Only the exponents outside those above need the digit count.
+    if (exponent < kMinExponent || exponent > kMaxExponent) {
         int adjusted = digitCount(coefficient) + exponent - 1;
         if (adjusted > kMaxAdjusted) {
             writeNull(result);
@@ -88,13 +135,7 @@ inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponen
             return;
         }
     }
-    uint64_t lo = uint64_t(coefficient);
-    uint16_t hi = uint16_t(coefficient >> 64);
-    result[0] = kLength;
-    result[1] = negative ? 1 : 0;
-    result[2] = uint8_t(int8_t(exponent));
-    std::memcpy(result + 3, &lo, 8);
-    std::memcpy(result + 11, &hi, 2);
+    writeValue(result, negative, coefficient, exponent);
 }
 
 // v / unit and v % unit for a divisor below 2^64. The general 128-bit division of the
@@ -113,21 +154,36 @@ inline u128 divideBy64(u128 v, uint64_t unit, uint64_t& remainder) {
 #endif
 }
 
+// v / d and v % d; a divisor within 64 bits (most of them) takes the two machine
+// divisions above instead of the compiler's general 128-bit division.
+inline u128 divideWithRemainder(u128 v, u128 d, u128& remainder) {
+    if ((d >> 64) == 0) {
+        uint64_t small;
+        u128 q = divideBy64(v, uint64_t(d), small);
+        remainder = small;
+        return q;
+    }
+    u128 q = v / d;
+    remainder = v - q * d;
+    return q;
+}
+
 // Rounds v (any u128) to 22 significant digits, half away from zero, moving the exponent.
 inline u128 roundToDigits(u128 v, int& exponent) {
     if (v < kCoefficientLimit) return v;
     int drop = digitCount(v) - kDigits;
     u128 unit = pow10(drop);
-    u128 q, r;
+    u128 q;
+    bool up;
     if (drop <= 19) {
         uint64_t small;
         q = divideBy64(v, uint64_t(unit), small);
-        r = small;
+        up = small >= uint64_t(unit) / 2;
     } else {
         q = v / unit;
-        r = v - q * unit;
+        up = v - q * unit >= unit / 2;
     }
-    if (r >= unit / 2) ++q;
+    if (up) ++q;
     exponent += drop;
     if (q == kCoefficientLimit) {
         q = pow10(kDigits - 1);
