@@ -99,20 +99,10 @@ int bitLength(u128 v) {
     return hi != 0 ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(uint64_t(v));
 }
 
-void multiplyDecoded(uint8_t* result, const Decoded& a, const Decoded& b) {
+// A product of more than 128 bits (up to 44 digits): high * 10^22 + low from 11-digit halves.
+__attribute__((noinline)) void multiplyLong(uint8_t* result, Decoded a, Decoded b) {
     int exponent = a.exponent + b.exponent;
     bool negative = a.negative != b.negative;
-    // A product that fits 128 bits is rounded as it is; only longer ones need the halves.
-    // A coefficient below 2^54 (amounts, counts) times one below 10^22 < 2^74 fits without
-    // the bit lengths.
-    if ((a.coefficient >> 54) == 0 || (b.coefficient >> 54) == 0 ||
-        bitLength(a.coefficient) + bitLength(b.coefficient) <= 128) {
-        u128 product = a.coefficient * b.coefficient;
-        product = roundToDigits(product, exponent);
-        encode(result, negative, product, exponent);
-        return;
-    }
-    // Up to 44 digits: the product as high * 10^22 + low from 11-digit halves.
     uint64_t a1, a0, b1, b0;
     splitAt11(a.coefficient, a1, a0);
     splitAt11(b.coefficient, b1, b0);
@@ -141,6 +131,20 @@ void multiplyDecoded(uint8_t* result, const Decoded& a, const Decoded& b) {
         ++exponent;
     }
     encode(result, negative, coefficient, exponent);
+}
+
+void multiplyDecoded(uint8_t* result, const Decoded& a, const Decoded& b) {
+    // A product that fits 128 bits is rounded as it is; only longer ones need the halves.
+    // A coefficient below 2^54 (amounts, counts) times one below 10^22 < 2^74 fits without
+    // the bit lengths.
+    if ((a.coefficient >> 54) == 0 || (b.coefficient >> 54) == 0 ||
+        bitLength(a.coefficient) + bitLength(b.coefficient) <= 128) {
+        int exponent = a.exponent + b.exponent;
+        u128 product = roundToDigits(a.coefficient * b.coefficient, exponent);
+        encode(result, a.negative != b.negative, product, exponent);
+        return;
+    }
+    multiplyLong(result, a, b);
 }
 
 void divideDecoded(uint8_t* result, const Decoded& a, const Decoded& b) {
