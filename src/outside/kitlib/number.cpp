@@ -284,7 +284,7 @@ __attribute__((noinline)) int compareNumbers(const uint8_t* a, const uint8_t* b)
 // below 2^65. The sign is addDecoded's: the first operand's unless the second outweighs it.
 inline bool addSmall(uint8_t* result, const uint8_t* a, const uint8_t* b, bool subtract) {
     number::Small x, y;
-    if (!number::readSmall(a, x) || !number::readSmall(b, y) || x.exponent != y.exponent) return false;
+    if (!number::readSmall(a, b, x, y) || x.exponent != y.exponent) return false;
     bool negative = x.negative;
     u128 sum;
     if (x.negative != (y.negative != subtract)) {
@@ -312,7 +312,7 @@ void multiply(uint8_t* result, const uint8_t* a, const uint8_t* b) {
     // and not zero, at an exponent where any coefficient is in range: the product as it
     // stands, which is what the rounding and the range checks would leave.
     number::Small x, y;
-    if (number::readSmall(a, x) && number::readSmall(b, y)) {
+    if (number::readSmall(a, b, x, y)) {
         u128 product = u128(x.coefficient) * y.coefficient;
         int exponent = x.exponent + y.exponent;
         if (product - 1 < number::kCoefficientLimit - 1 && exponent >= number::kMinExponent &&
@@ -330,7 +330,7 @@ void divide(uint8_t* result, const uint8_t* a, const uint8_t* b) {
     // kinds are cheap to see: a divisor of one followed by zeros (x/100) and one that
     // divides the dividend's coefficient (x/4 of a multiple of 4).
     number::Small x, y;
-    if (number::readSmall(a, x) && number::readSmall(b, y) && x.coefficient != 0 && y.coefficient != 0) {
+    if (number::readSmall(a, b, x, y) && x.coefficient != 0 && y.coefficient != 0) {
         int zeros = number::digitCount64(y.coefficient) - 1;
         uint64_t exact = 0;
         if (y.coefficient == uint64_t(pow10(zeros))) {
@@ -357,7 +357,7 @@ int compare(const uint8_t* a, const uint8_t* b) {
     // Fast path: coefficients within 64 bits at the same exponent compare as they stand;
     // a zero counts as positive whatever its sign byte.
     number::Small x, y;
-    if (number::readSmall(a, x) && number::readSmall(b, y) && x.exponent == y.exponent) {
+    if (number::readSmall(a, b, x, y) && x.exponent == y.exponent) {
         bool negative = x.negative && x.coefficient != 0;
         if (negative != (y.negative && y.coefficient != 0)) return negative ? -1 : 1;
         int magnitude = x.coefficient < y.coefficient ? -1 : x.coefficient > y.coefficient;

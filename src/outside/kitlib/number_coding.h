@@ -73,17 +73,25 @@ struct Small {
     bool negative;
 };
 
-// False for the null Number and for any coefficient beyond 64 bits: those take decode.
-inline bool readSmall(const uint8_t* number, Small& s) {
-    if (number == nullptr) return false;
-    uint16_t head;
-    uint16_t hi;
-    std::memcpy(&head, number, 2);
-    std::memcpy(&hi, number + 11, 2);
-    if ((head | 0x100) != (0x100 | kLength) || hi != 0) return false;
-    std::memcpy(&s.coefficient, number + 3, 8);
-    s.exponent = int8_t(number[2]);
-    s.negative = head > 0xff;
+// Reads both operands of an operation; false when either is null or has a coefficient
+// beyond 64 bits (those take decode). The tests are combined so that wider operands leave
+// early.
+inline bool readSmall(const uint8_t* a, const uint8_t* b, Small& x, Small& y) {
+    if (a == nullptr || b == nullptr) return false;
+    uint16_t headA, headB, hiA, hiB;  // the length and sign bytes; the coefficients' top bits
+    std::memcpy(&hiA, a + 11, 2);
+    std::memcpy(&hiB, b + 11, 2);
+    std::memcpy(&headA, a, 2);
+    std::memcpy(&headB, b, 2);
+    if ((hiA | hiB) != 0 || (headA | 0x100) != (0x100 | kLength) || (headB | 0x100) != (0x100 | kLength)) {
+        return false;
+    }
+    std::memcpy(&x.coefficient, a + 3, 8);
+    std::memcpy(&y.coefficient, b + 3, 8);
+    x.exponent = int8_t(a[2]);
+    y.exponent = int8_t(b[2]);
+    x.negative = headA > 0xff;
+    y.negative = headB > 0xff;
     return true;
 }
 
