@@ -109,8 +109,8 @@ const u128 kLimit = power10(22);
 // coefficient, the ends of the exponent range, powers of ten, zeros and foreign blocks.
 std::vector<Block> edgeOperands() {
     std::vector<Block> v;
-    for (u128 c : {u128(0), u128(1), u128(4), u128(100), kTwo64 - 1, kTwo64, kTwo64 + 1, power10(19) - 1, power10(19),
-                   power10(21), 5 * power10(21), kLimit - 1}) {
+    for (u128 c : {u128(0), u128(1), u128(3), u128(4), u128(100), power10(11) - 1, power10(11), kTwo64 - 1, kTwo64,
+                   kTwo64 + 1, power10(19) - 1, power10(19), power10(21), 5 * power10(21), kLimit - 1}) {
         for (int e : {-128, -121, -99, -23, -2, 0, 1, 78, 79, 99, 127}) {
             v.push_back(raw(false, c, e));
             v.push_back(raw(true, c, e));

@@ -1,9 +1,11 @@
 // number.cpp - decimal Number arithmetic of the tools library: the four operations,
 // negation, comparison, rounding and truncation, on the coefficient-and-exponent form of
-// number_coding.h with 128-bit integer arithmetic.
+// number_coding.h with 128-bit integer arithmetic. The four operations and the comparison
+// first try a short path for the operands that data mostly has (coefficients within 64
+// bits: amounts, counts); the general operations, out of line, take every other operand
+// and write the same bytes for those too.
 #include <algorithm>
 #include <bit>
-#include <utility>
 
 #include "kitlib.h"
 #include "number_coding.h"
@@ -249,7 +251,7 @@ __attribute__((noinline)) void addNumbers(uint8_t* result, const uint8_t* a, con
 }
 
 __attribute__((noinline)) void multiplyNumbers(uint8_t* result, const uint8_t* a, const uint8_t* b) {
-    Decoded x{}, y{};
+    Decoded x, y;
     if (!decode(a, x) || !decode(b, y)) {
         number::writeNull(result);
         return;
@@ -258,7 +260,7 @@ __attribute__((noinline)) void multiplyNumbers(uint8_t* result, const uint8_t* a
 }
 
 __attribute__((noinline)) void divideNumbers(uint8_t* result, const uint8_t* a, const uint8_t* b) {
-    Decoded x{}, y{};
+    Decoded x, y;
     if (!decode(a, x) || !decode(b, y) || y.coefficient == 0) {
         number::writeNull(result);
         return;
@@ -267,7 +269,7 @@ __attribute__((noinline)) void divideNumbers(uint8_t* result, const uint8_t* a, 
 }
 
 __attribute__((noinline)) int compareNumbers(const uint8_t* a, const uint8_t* b) {
-    Decoded x{}, y{};
+    Decoded x, y;
     bool hasX = decode(a, x);
     bool hasY = decode(b, y);
     if (!hasX || !hasY) return int(hasX) - int(hasY);
