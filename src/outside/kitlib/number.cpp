@@ -55,9 +55,9 @@ __attribute__((noinline)) void addFar(uint8_t* result, Decoded a, Decoded b) {
     if (cut > number::kDigits) {
         dropped = b.coefficient != 0;
     } else {
-        u128 unit = pow10(cut);
-        y = b.coefficient / unit;
-        dropped = y * unit != b.coefficient;
+        u128 rest;
+        y = number::divideWithRemainder(b.coefficient, pow10(cut), rest);
+        dropped = rest != 0;
     }
     writeSum(result, a.negative, a.coefficient * pow10(widen), b.negative, y, dropped, a.exponent - widen);
 }
@@ -102,7 +102,7 @@ int bitLength(u128 v) {
 }
 
 // A product of more than 128 bits (up to 44 digits): high * 10^22 + low from 11-digit halves.
-__attribute__((noinline)) void multiplyLong(uint8_t* result, Decoded a, Decoded b) {
+void multiplyLong(uint8_t* result, const Decoded& a, const Decoded& b) {
     int exponent = a.exponent + b.exponent;
     bool negative = a.negative != b.negative;
     uint64_t a1, a0, b1, b0;
@@ -123,8 +123,8 @@ __attribute__((noinline)) void multiplyLong(uint8_t* result, Decoded a, Decoded 
     }
     int cut = digitCount(high);  // digits of low below the 22 kept
     u128 unit = pow10(cut);
-    u128 kept = low / unit;
-    u128 rest = low - kept * unit;
+    u128 rest;
+    u128 kept = number::divideWithRemainder(low, unit, rest);
     u128 coefficient = high * pow10(number::kDigits - cut) + kept;
     if (rest >= unit / 2) ++coefficient;
     exponent += cut;
@@ -231,8 +231,9 @@ void quantize(uint8_t* result, const uint8_t* source, int places, bool roundHalf
     bool up = false;
     if (cut <= number::kDigits) {
         u128 unit = pow10(cut);
-        kept = d.coefficient / unit;
-        up = roundHalfUp && d.coefficient - kept * unit >= unit / 2;
+        u128 rest;
+        kept = number::divideWithRemainder(d.coefficient, unit, rest);
+        up = roundHalfUp && rest >= unit / 2;
     }
     if (up) ++kept;
     encode(result, d.negative, kept, target);
@@ -241,7 +242,7 @@ void quantize(uint8_t* result, const uint8_t* source, int places, bool roundHalf
 // The general operations on encoded operands, apart from the fast paths of the entry
 // points below (which call them for every operand that the fast paths do not take).
 __attribute__((noinline)) void addNumbers(uint8_t* result, const uint8_t* a, const uint8_t* b, bool subtract) {
-    Decoded x, y;
+    Decoded x{}, y{};
     if (!decode(a, x) || !decode(b, y)) {
         number::writeNull(result);
         return;
@@ -251,7 +252,7 @@ __attribute__((noinline)) void addNumbers(uint8_t* result, const uint8_t* a, con
 }
 
 __attribute__((noinline)) void multiplyNumbers(uint8_t* result, const uint8_t* a, const uint8_t* b) {
-    Decoded x, y;
+    Decoded x{}, y{};
     if (!decode(a, x) || !decode(b, y)) {
         number::writeNull(result);
         return;
@@ -260,7 +261,7 @@ __attribute__((noinline)) void multiplyNumbers(uint8_t* result, const uint8_t* a
 }
 
 __attribute__((noinline)) void divideNumbers(uint8_t* result, const uint8_t* a, const uint8_t* b) {
-    Decoded x, y;
+    Decoded x{}, y{};
     if (!decode(a, x) || !decode(b, y) || y.coefficient == 0) {
         number::writeNull(result);
         return;
@@ -269,7 +270,7 @@ __attribute__((noinline)) void divideNumbers(uint8_t* result, const uint8_t* a, 
 }
 
 __attribute__((noinline)) int compareNumbers(const uint8_t* a, const uint8_t* b) {
-    Decoded x, y;
+    Decoded x{}, y{};
     bool hasX = decode(a, x);
     bool hasY = decode(b, y);
     if (!hasX || !hasY) return int(hasX) - int(hasY);

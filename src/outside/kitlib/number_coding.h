@@ -146,33 +146,54 @@ inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponen
     writeValue(result, negative, coefficient, exponent);
 }
 
-// v / unit and v % unit for a divisor below 2^64. The general 128-bit division of the
-// compiler's support library tries several ways first; two machine divisions of 128 by
-// 64 bits (each with a remainder below the divisor, so neither overflows) do it at once.
-inline u128 divideBy64(u128 v, uint64_t unit, uint64_t& remainder) {
+// (high * 2^64 + low) / d and its remainder for high < d, so that the quotient fits 64
+// bits: one machine division of 128 by 64 bits.
+inline uint64_t divideWord(uint64_t high, uint64_t low, uint64_t d, uint64_t& remainder) {
 #if defined(__x86_64__)
-    uint64_t high = uint64_t(v >> 64), low = uint64_t(v);
-    uint64_t qHigh = high / unit, rest = high % unit, qLow;
-    __asm__("divq %[d]" : "=a"(qLow), "=d"(remainder) : "a"(low), "d"(rest), [d] "rm"(unit));
-    return (u128(qHigh) << 64) | qLow;
-#else
-    u128 q = v / unit;
-    remainder = uint64_t(v - q * unit);
+    uint64_t q;
+    __asm__("divq %[d]" : "=a"(q), "=d"(remainder) : "a"(low), "d"(high), [d] "rm"(d));
     return q;
+#else
+    u128 v = (u128(high) << 64) | low;
+    remainder = uint64_t(v % d);
+    return uint64_t(v / d);
 #endif
 }
 
-// v / d and v % d; a divisor within 64 bits (most of them) takes the two machine
-// divisions above instead of the compiler's general 128-bit division.
+// v / unit and v % unit for a divisor below 2^64. The general 128-bit division of the
+// compiler's support library tries several ways first; two machine divisions (the second
+// with a remainder below the divisor, so it cannot overflow) do it at once.
+inline u128 divideBy64(u128 v, uint64_t unit, uint64_t& remainder) {
+    uint64_t high = uint64_t(v >> 64);
+    uint64_t qLow = divideWord(high % unit, uint64_t(v), unit, remainder);
+    return (u128(high / unit) << 64) | qLow;
+}
+
+// v / d and v % d for any d > 0 without the compiler's support library. A divisor of 2^64
+// or more leaves a quotient within 64 bits: dividing v / 2 by the divisor's leading 64
+// bits (normalised, top bit set) estimates it at most one too high (Hacker's Delight,
+// 9-5); one step down and, when the remainder still reaches d, one up gives it exactly.
 inline u128 divideWithRemainder(u128 v, u128 d, u128& remainder) {
-    if ((d >> 64) == 0) {
+    uint64_t dHigh = uint64_t(d >> 64);
+    if (dHigh == 0) {
         uint64_t small;
         u128 q = divideBy64(v, uint64_t(d), small);
         remainder = small;
         return q;
     }
-    u128 q = v / d;
-    remainder = v - q * d;
+    int n = std::countl_zero(dHigh);
+    uint64_t top = uint64_t((d << n) >> 64);
+    u128 half = v >> 1;  // below 2^127, so its high word is below top and the division fits
+    uint64_t unused;
+    uint64_t estimate = divideWord(uint64_t(half >> 64), uint64_t(half), top, unused);
+    uint64_t q = uint64_t((u128(estimate) << n) >> 63);
+    if (q != 0) --q;
+    u128 r = v - u128(q) * d;
+    if (r >= d) {
+        ++q;
+        r -= d;
+    }
+    remainder = r;
     return q;
 }
 
@@ -180,18 +201,11 @@ inline u128 divideWithRemainder(u128 v, u128 d, u128& remainder) {
 inline u128 roundToDigits(u128 v, int& exponent) {
     if (v < kCoefficientLimit) return v;
     int drop = digitCount(v) - kDigits;
-    u128 unit = pow10(drop);
-    u128 q;
-    bool up;
-    if (drop <= 19) {
-        uint64_t small;
-        q = divideBy64(v, uint64_t(unit), small);
-        up = small >= uint64_t(unit) / 2;
-    } else {
-        q = v / unit;
-        up = v - q * unit >= unit / 2;
-    }
-    if (up) ++q;
+    // v < 2^128 < 10^39: at most 17 digits go, so the unit fits 64 bits.
+    uint64_t unit = uint64_t(pow10(drop));
+    uint64_t r;
+    u128 q = divideBy64(v, unit, r);
+    if (r >= unit / 2) ++q;
     exponent += drop;
     if (q == kCoefficientLimit) {
         q = pow10(kDigits - 1);
