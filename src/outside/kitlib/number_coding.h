@@ -181,6 +181,10 @@ inline u128 divideWithRemainder(u128 v, u128 d, u128& remainder) {
         remainder = small;
         return q;
     }
+    if (v < d) {  // as when the digits below a unit of 10^22 are split off
+        remainder = v;
+        return 0;
+    }
     int n = std::countl_zero(dHigh);
     uint64_t top = uint64_t((d << n) >> 64);
     u128 half = v >> 1;  // below 2^127, so its high word is below top and the division fits
