@@ -102,7 +102,7 @@ int bitLength(u128 v) {
 }
 
 // A product of more than 128 bits (up to 44 digits): high * 10^22 + low from 11-digit halves.
-void multiplyLong(uint8_t* result, const Decoded& a, const Decoded& b) {
+__attribute__((noinline)) void multiplyLong(uint8_t* result, Decoded a, Decoded b) {
     int exponent = a.exponent + b.exponent;
     bool negative = a.negative != b.negative;
     uint64_t a1, a0, b1, b0;
