@@ -1,5 +1,7 @@
 // number_coding.h - the decoded form of a Number (sign, coefficient, exponent) and its
-// 12-byte encoding, shared by the arithmetic and the conversions of the tools library.
+// 12-byte encoding, shared by the arithmetic and the conversions of the tools library,
+// with the integer steps they share: digit counts, 128-bit division by machine divisions
+// and rounding to 22 digits.
 #pragma once
 
 #include <bit>
