@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "common/changes.h"
+
 namespace zef::array {
 namespace {
 
@@ -13,8 +15,6 @@ Header* headerOf(StoreId store, LocalHandle array) {
 
 uint8_t* elementsOf(Header* h) { return reinterpret_cast<uint8_t*>(h + 1); }
 
-uint64_t changes = 0;
-
 }  // namespace
 
 LocalHandle create(StoreId store, int16_t elementSize, int16_t count) {
@@ -22,7 +22,6 @@ LocalHandle create(StoreId store, int16_t elementSize, int16_t count) {
     uint32_t size = sizeof(Header) + uint32_t(elementSize) * uint32_t(count);
     LocalHandle h = w16::LocalAlloc(store, w16::LMEM_MOVEABLE, size);
     if (h == 0) return 0;
-    ++changes;
     Header* header = headerOf(store, h);
     header->elementSize = elementSize;
     header->count = count;
@@ -31,7 +30,6 @@ LocalHandle create(StoreId store, int16_t elementSize, int16_t count) {
 
 void release(StoreId store, LocalHandle array) {
     if (array == 0) return;
-    ++changes;
     w16::LocalFree(store, array);
 }
 
@@ -63,7 +61,6 @@ LocalHandle insert(StoreId store, LocalHandle array, int index) {
     int16_t size = h->elementSize;
     if (n == INT16_MAX) return 0;
     uint32_t newSize = sizeof(Header) + uint32_t(size) * uint32_t(n + 1);
-    ++changes;
     if (w16::LocalReAlloc(store, array, newSize) == 0) return 0;
     h = headerOf(store, array);
     uint8_t* e = elementsOf(h);
@@ -84,12 +81,9 @@ LocalHandle remove(StoreId store, LocalHandle array, int index) {
     uint8_t* e = elementsOf(h);
     std::memmove(e + size_t(index) * size, e + size_t(index + 1) * size, size_t(n - 1 - index) * size);
     h->count = int16_t(n - 1);
-    ++changes;
     w16::LocalReAlloc(store, array, sizeof(Header) + uint32_t(size) * uint32_t(n - 1));
     return array;
 }
-
-uint64_t generation() { return changes; }
 
 uint16_t handleAt(StoreId store, LocalHandle array, int index) {
     void* p = element(store, array, index);
@@ -101,7 +95,9 @@ uint16_t handleAt(StoreId store, LocalHandle array, int index) {
 
 void setHandleAt(StoreId store, LocalHandle array, int index, uint16_t value) {
     void* p = element(store, array, index);
-    if (p != nullptr) std::memcpy(p, &value, 2);
+    if (p == nullptr) return;
+    noteChange();
+    std::memcpy(p, &value, 2);
 }
 
 }  // namespace zef::array

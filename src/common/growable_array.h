@@ -32,10 +32,6 @@ LocalHandle insert(StoreId store, LocalHandle array, int index);
 // Removes element `index` (an index outside the array removes the last element).
 LocalHandle remove(StoreId store, LocalHandle array, int index);
 
-// A count that changes whenever any array is created, resized or released: while it
-// stays the same, every array's address stays the same too.
-uint64_t generation();
-
 // The 16-bit element at `index` of an array of 2-byte elements, 0 outside the array.
 uint16_t handleAt(StoreId store, LocalHandle array, int index);
 void setHandleAt(StoreId store, LocalHandle array, int index, uint16_t value);

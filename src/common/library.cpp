@@ -1,9 +1,14 @@
 // library.cpp - the library-wide state and the checks of container handles.
 #include "common/library.h"
 
+#include "common/changes.h"
+
 #include <bitset>
 
 namespace zef {
+
+uint64_t inPlaceChanges = 0;
+
 namespace {
 
 // Container records are fixed blocks of the library heap, so their handles are multiples

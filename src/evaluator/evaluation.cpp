@@ -3,9 +3,6 @@
 // formulas evaluated with their own handle, and the operators.
 //
 // Argument arrays come from the engine's argument stack for the duration of one call.
-// Beyond the slots that the function sees, the array keeps a second copy of the slot
-// references, from which the arguments are released: a function that rewrites its slots
-// cannot make the engine release a block that is not its own.
 //
 // A by-name argument receives the stored text of a name or literal node (for a data item,
 // its name); for any other node the part of the formula text that the node's token spans.
@@ -13,6 +10,7 @@
 
 #include <cstring>
 
+#include "common/changes.h"
 #include "common/growable_array.h"
 #include "functions/date_literal.h"
 #include "outside/kitlib/kitlib.h"
@@ -29,28 +27,11 @@ const ExprNode* nodeIn(const EvaluationContext& ctx, uint16_t ref) {
     return ref == 0 ? nullptr : reinterpret_cast<const ExprNode*>(ctx.heapBase + ref);
 }
 
-// A block that a node refers to by a far reference: in the item store by its offset,
-// elsewhere through the store's lookup.
-const void* storedBlock(const EvaluationContext& ctx, uint32_t ref) {
-    if (ref == 0) return nullptr;
-    if (w16::FarStore(ref) == ctx.container.itemStore) return ctx.itemBase + w16::FarHandle(ref);
-    return w16::FarAddress(ref);
-}
-
-const char* storedText(const EvaluationContext& ctx, const ExprNode& node) {
-    return static_cast<const char*>(storedBlock(ctx, node.first));
-}
-
-// The first item of a list (data items or functions) with that display name. What the
-// lookup found is kept by the address of the name's text, together with the arrays'
-// generation and the item names' generation: while no array has been created, resized
-// or released and no item renamed, every list holds the same items under the same names
-// where they were, so the kept answer stands as long as the text still reads the same.
-// A list's handle comes from creating it, so a store released and made again under the
-// same id cannot meet a kept answer without a new generation.
+// What a lookup by name found is kept by the address of the name's text, together with
+// the change stamp: while it stays the same, no list has changed and no item has been
+// renamed, so the kept answer stands as long as the text still reads the same.
 struct FoundItem {
-    uint64_t arrays = 0;
-    uint64_t names = 0;
+    uint64_t stamp = 0;
     StoreId store = 0;
     LocalHandle list = 0;
     const char* name = nullptr;
@@ -63,7 +44,7 @@ FoundItem foundItems[kFoundItems];
 // The search when nothing is kept for the name: kept apart from the check of what is
 // kept, so that the check, which nearly every lookup ends with, stays small.
 [[gnu::noinline]] const ItemRecord* searchListItem(const EvaluationContext& ctx, FoundItem& found, LocalHandle list,
-                                                   const char* name, uint64_t arrays, uint64_t names) {
+                                                   const char* name, uint64_t stamp) {
     StoreId store = ctx.container.itemStore;
     const auto* header = static_cast<const array::Header*>(w16::LocalAddress(store, list));
     if (header == nullptr || header->elementSize != 2) return nullptr;
@@ -74,35 +55,16 @@ FoundItem foundItems[kFoundItems];
         if (handle == 0) continue;
         const auto* item = reinterpret_cast<const ItemRecord*>(ctx.itemBase + handle);
         if (item->displayName[0] == name[0] && std::strcmp(item->displayName, name) == 0) {
-            found = FoundItem{arrays, names, store, list, name, item};
+            found = FoundItem{stamp, store, list, name, item};
             return item;
         }
     }
     return nullptr;
 }
 
-inline const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {
-    if (name == nullptr) return nullptr;
-    uint64_t arrays = array::generation();
-    uint64_t names = itemNameGeneration();
-    FoundItem& found = foundItems[(reinterpret_cast<uintptr_t>(name) >> 2) % kFoundItems];
-    if (found.item != nullptr && found.name == name && found.list == list && found.arrays == arrays &&
-        found.names == names && found.store == ctx.container.itemStore &&
-        std::strcmp(found.item->displayName, name) == 0) {
-        return found.item;
-    }
-    return searchListItem(ctx, found, list, name, arrays, names);
-}
-
-bool isValueType(int16_t type) { return type == kNumber || type == kDateTime || type == kString || type == kKeyword; }
-
 // The result block for a data item or function node of this type.
 Value resultBlockFor(int16_t type) {
-    return type == kNumber || type == kDateTime ? Value::fixed() : Value::string(values::kStringStart);
-}
-
-int16_t capacityOf(int16_t type) {
-    return type == kNumber || type == kDateTime ? int16_t(values::kNumberSize) : int16_t(values::kStringStart);
+    return isFixedType(type) ? Value::fixed() : Value::string(values::kStringStart);
 }
 
 bool hasStoredText(uint16_t kind) {
@@ -117,7 +79,8 @@ Value textValue(const char* text, size_t length) {
     return v;
 }
 
-// The by-name value of an argument node.
+}  // namespace
+
 Value nameValue(const EvaluationContext& ctx, const ExprNode& node) {
     if (hasStoredText(node.kind)) {
         const char* text = storedText(ctx, node);
@@ -131,13 +94,17 @@ Value nameValue(const EvaluationContext& ctx, const ExprNode& node) {
     return textValue(source + start, std::min<size_t>(node.length, length - start));
 }
 
+namespace {
+
 Value numberLiteral(const EvaluationContext& ctx, const ExprNode& node) {
-    const void* literal = storedBlock(ctx, node.first);
+    const void* literal = storedBlock(ctx, node);
     if (literal == nullptr) return Value();
     Value v = Value::fixed();
     if (v) std::memcpy(v.block(), literal, values::kNumberSize);
     return v;
 }
+
+}  // namespace
 
 // Of two single quotes in a row the first is dropped, and so is a backslash directly
 // before a single quote; the quote that stays is copied and the walk goes on after it.
@@ -162,6 +129,8 @@ Value stringLiteral(const EvaluationContext& ctx, const ExprNode& node) {
     return v;
 }
 
+namespace {
+
 Value dateLiteral(const EvaluationContext& ctx, const ExprNode& node) {
     const char* text = storedText(ctx, node);
     Value v = Value::fixed();
@@ -181,35 +150,6 @@ Value dataItem(const EvaluationContext& ctx, const ExprNode& node) {
     if (procedure(ctx.ec, ctx.hexp, capacityOf(node.dataType), result.block(), name) == 0) return Value();
     return result;
 }
-
-// The argument array of a call: `count` slots for the function and a second copy of them
-// from which the engine releases the arguments.
-class ArgumentArray {
-public:
-    explicit ArgumentArray(int count)
-        : count_(count < 0 ? 0 : count), slots_(values::pushArguments(uint32_t(2 * (count_ == 0 ? 1 : count_)))) {}
-    ArgumentArray(const ArgumentArray&) = delete;
-    ArgumentArray& operator=(const ArgumentArray&) = delete;
-    ~ArgumentArray() {
-        if (slots_ == nullptr) return;
-        for (int i = 0; i < count_; ++i) {
-            if (slots_[count_ + i] != nullptr) Value::releaseBlock(slots_[count_ + i]);
-        }
-        values::popArguments(slots_);
-    }
-
-    explicit operator bool() const { return slots_ != nullptr; }
-    void** slots() const { return slots_; }
-    void set(int i, Value value) {
-        void* block = value.take();
-        slots_[i] = block;
-        slots_[count_ + i] = block;
-    }
-
-private:
-    int count_;
-    void** slots_;
-};
 
 Value functionCall(const EvaluationContext& ctx, const ExprNode& node) {
     if (!isValueType(node.dataType)) return Value();
@@ -278,6 +218,29 @@ Value binaryOperator(const EvaluationContext& ctx, const ExprNode& node) {
 }
 
 }  // namespace
+
+const void* storedBlock(const EvaluationContext& ctx, const ExprNode& node) {
+    uint32_t ref = node.first;
+    if (ref == 0) return nullptr;
+    // A block of the item store by its offset, elsewhere through the store's lookup.
+    if (w16::FarStore(ref) == ctx.container.itemStore) return ctx.itemBase + w16::FarHandle(ref);
+    return w16::FarAddress(ref);
+}
+
+const char* storedText(const EvaluationContext& ctx, const ExprNode& node) {
+    return static_cast<const char*>(storedBlock(ctx, node));
+}
+
+const ItemRecord* findListItem(const EvaluationContext& ctx, LocalHandle list, const char* name) {
+    if (name == nullptr) return nullptr;
+    uint64_t stamp = changeStamp();
+    FoundItem& found = foundItems[(reinterpret_cast<uintptr_t>(name) >> 2) % kFoundItems];
+    if (found.item != nullptr && found.name == name && found.list == list && found.stamp == stamp &&
+        found.store == ctx.container.itemStore && std::strcmp(found.item->displayName, name) == 0) {
+        return found.item;
+    }
+    return searchListItem(ctx, found, list, name, stamp);
+}
 
 EvaluationContext evaluationContext(EC ec, ExpressionContainer& c, HEXP hexp, const ExpressionRecord& record) {
     auto* heapBase = reinterpret_cast<uint8_t*>(&c) - ec;

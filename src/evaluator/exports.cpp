@@ -6,46 +6,23 @@
 #include <cstring>
 
 #include "common/library.h"
-#include "evaluator/evaluation.h"
-#include "store/expressions.h"
+#include "evaluator/plan.h"
 
 namespace zef {
 namespace {
 
-// The value of an expression whose root type is Number, DateTime or String, in the shape
-// that type needs; no value otherwise.
-// The expression record is checked as expressionRecord checks it (a fixed block of the
-// record's size that names the container), with the container looked up once and the
-// block once for both its size and its address.
-Value evaluateExpression(EC ec, HEXP hexp, int16_t* rootType) {
-    ExpressionContainer* c = hexp == 0 || (hexp & 3u) != 0 ? nullptr : containerOf(ec);
-    if (c == nullptr) return Value();
-    auto* e = static_cast<ExpressionRecord*>(w16::LocalAddressOfSize(c->itemStore, hexp, sizeof(ExpressionRecord)));
-    if (e == nullptr || e->container != ec || e->root == 0) return Value();
-    EvaluationContext ctx = evaluationContext(ec, *c, hexp, *e);
-    *rootType = reinterpret_cast<const ExprNode*>(ctx.heapBase + e->root)->dataType;
-    if (*rootType != kNumber && *rootType != kDateTime && *rootType != kString) return Value();
-    Value v = evaluateNode(ctx, e->root);
-    bool shapeFits = *rootType == kString ? v.isString() : v.isFixed();
-    return shapeFits ? std::move(v) : Value();
-}
-
 bool copyToBuffer(EC ec, HEXP hexp, int16_t size, void* buffer) {
     if (buffer == nullptr) return false;
-    int16_t type = 0;
-    Value v = evaluateExpression(ec, hexp, &type);
-    if (!v) return false;
-    if (type != kString) {
-        std::memcpy(buffer, v.block(), values::kNumberSize);
-        return true;
-    }
+    Result r(static_cast<uint8_t*>(buffer));
+    if (!evaluateExpression(ec, hexp, r)) return false;
+    if (r.rootType != kString) return true;
     if (size < 0) return false;
-    uint32_t needed = values::stringLength(v.text()) + 1;
+    uint32_t needed = values::stringLength(r.text.text()) + 1;
     if (size == 0) {
         uint16_t word = uint16_t(needed);
         std::memcpy(buffer, &word, sizeof word);
     } else {
-        std::memcpy(buffer, v.text(), std::min<uint32_t>(uint16_t(size), needed));
+        std::memcpy(buffer, r.text.text(), std::min<uint32_t>(uint16_t(size), needed));
     }
     return true;
 }
@@ -73,15 +50,13 @@ bool copyToGlobal(HGLOBAL* handle, int16_t* length, const char* text, uint32_t t
 
 bool copyToResult(EC ec, HEXP hexp, int16_t* length, void* result) {
     if (result == nullptr) return false;
-    int16_t type = 0;
-    Value v = evaluateExpression(ec, hexp, &type);
-    if (!v) return false;
-    if (type != kString) {
-        std::memcpy(result, v.block(), values::kNumberSize);
-        return true;
-    }
+    // A Number or DateTime goes to the caller's block; a String's text to the global block
+    // whose handle the caller's block holds.
+    Result r(static_cast<uint8_t*>(result));
+    if (!evaluateExpression(ec, hexp, r)) return false;
+    if (r.rootType != kString) return true;
     if (length == nullptr) return false;
-    return copyToGlobal(static_cast<HGLOBAL*>(result), length, v.text(), values::stringLength(v.text()));
+    return copyToGlobal(static_cast<HGLOBAL*>(result), length, r.text.text(), values::stringLength(r.text.text()));
 }
 
 }  // namespace

@@ -92,40 +92,14 @@ int operatorGroupOf(uint16_t kind) {
 }
 
 void compute(uint16_t kind, uint8_t* result, const uint8_t* a, const uint8_t* b) {
-    switch (kind) {
-        case kNodePlus: kit::add(result, a, b); break;
-        case kNodeMinus: kit::subtract(result, a, b); break;
-        case kNodeMultiply: kit::multiply(result, a, b); break;
-        default: kit::divide(result, a, b); break;
-    }
+    numberComputation(kind)(result, a, b);
 }
 
 Value numberArithmetic(const EvaluationContext& ctx, uint16_t kind, Value& left, Value& right) {
     Value result = Value::fixed();
     if (!result) return result;
-    ProcRef procedure = ctx.container.operatorTable[operatorGroupOf(kind)].entry[0];
-    if (procedure != 0) {
-        procOf<ZEFOPERATORPROC>(procedure)(ctx.ec, ctx.hexp, kNumber, 13, left.block(), 13, right.block(), 13,
-                                           result.block());
-        return result;
-    }
-    // The operation runs on the operands as they are; only when it gives the null Number
-    // can an operand have been null (or, for a division, zero), so only then are the
-    // operands looked at, nulls replaced by zero, and the operation done again.
-    uint8_t* a = left.bytes();
-    uint8_t* b = right.bytes();
-    uint8_t* r = result.bytes();
-    compute(kind, r, a, b);
-    if (r[0] != 0) return result;
-    bool nullA = kit::isNull(a);
-    bool nullB = kit::isNull(b);
-    if (nullA) kit::setZero(a);
-    if (nullB) kit::setZero(b);
-    if (kind == kNodeDivide && (kit::isZero(a) || kit::isZero(b))) {
-        kit::setZero(r);
-    } else if (nullA || nullB) {
-        compute(kind, r, a, b);
-    }
+    numberOperation(ctx.ec, ctx.hexp, numberOperatorProcedure(ctx.container, kind), kind, result.bytes(),
+                    left.bytes(), right.bytes());
     return result;
 }
 
@@ -151,23 +125,69 @@ Value dateDifference(Value& left, Value& right) {
 Value dateShift(uint16_t kind, uint16_t unitWord, Value& left, Value& right) {
     Value result = Value::fixed();
     if (!result) return result;
-    if (kit::isNull(right.bytes())) kit::setZero(right.bytes());
-    int32_t n = int16_t(kit::toInteger(right.bytes()));
-    shiftDate(result.bytes(), left.bytes(), unitWord, kind == kNodePlus ? n : -n);
-    return result;
-}
-
-Value concatenation(Value& left, Value& right) {
-    uint32_t a = values::stringLength(left.text());
-    uint32_t b = values::stringLength(right.text());
-    Value result = Value::string(a + b + 1);
-    if (!result) return result;
-    std::memcpy(result.text(), left.text(), a);
-    std::memcpy(result.text() + a, right.text(), b);
+    shiftDateByCount(result.bytes(), left.bytes(), unitWord, kind, right.bytes());
     return result;
 }
 
 }  // namespace
+
+NumberComputation numberComputation(uint16_t kind) {
+    switch (kind) {
+        case kNodePlus: return kit::add;
+        case kNodeMinus: return kit::subtract;
+        case kNodeMultiply: return kit::multiply;
+        default: return kit::divide;
+    }
+}
+
+ZEFOPERATORPROC numberOperatorProcedure(const ExpressionContainer& c, uint16_t kind) {
+    ProcRef procedure = c.operatorTable[operatorGroupOf(kind)].entry[0];
+    return procedure == 0 ? nullptr : procOf<ZEFOPERATORPROC>(procedure);
+}
+
+void numberOperation(EC ec, HEXP hexp, ZEFOPERATORPROC procedure, uint16_t kind, uint8_t* r, uint8_t* a,
+                     uint8_t* b) {
+    if (procedure != nullptr) {
+        procedure(ec, hexp, kNumber, 13, a, 13, b, 13, r);
+        return;
+    }
+    // The operation runs on the operands as they are; only when it gives the null Number
+    // can an operand have been null (or, for a division, zero), so only then are the
+    // operands looked at, nulls replaced by zero, and the operation done again.
+    compute(kind, r, a, b);
+    if (r[0] != 0) return;
+    bool nullA = kit::isNull(a);
+    bool nullB = kit::isNull(b);
+    if (nullA) kit::setZero(a);
+    if (nullB) kit::setZero(b);
+    if (kind == kNodeDivide && (kit::isZero(a) || kit::isZero(b))) {
+        kit::setZero(r);
+    } else if (nullA || nullB) {
+        compute(kind, r, a, b);
+    }
+}
+
+void shiftDateByCount(uint8_t* result, const uint8_t* date, uint16_t unitWord, uint16_t kind, uint8_t* count) {
+    if (kit::isNull(count)) kit::setZero(count);
+    int32_t n = int16_t(kit::toInteger(count));
+    shiftDate(result, date, unitWord, kind == kNodePlus ? n : -n);
+}
+
+// The block grows in place (String blocks keep their address when they grow), so that
+// a concatenation needs no third block.
+bool appendText(char* block, const char* more) {
+    uint32_t a = values::stringLength(block);
+    uint32_t b = values::stringLength(more);
+    if (!values::growString(block, a + b + 1)) return false;
+    std::memcpy(block + a, more, b);
+    block[a + b] = 0;  // the block may hold bytes after its text
+    return true;
+}
+
+Value concatenation(Value& left, Value& right) {
+    if (!appendText(left.text(), right.text())) return Value();
+    return std::move(left);
+}
 
 void shiftDate(uint8_t* result, const uint8_t* date, uint16_t unitWord, int32_t n) {
     std::memset(result, 0, 13);

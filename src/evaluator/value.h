@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "evaluator/values.h"
@@ -29,11 +30,14 @@ public:
     // unwritten hands back a null rather than stray bytes; empty when none can be had.
     static Value fixed() {
         uint8_t* block = values::newNumber();
-        if (block != nullptr) block[0] = 0;
+        if (block != nullptr) std::memset(block, 0, values::kNumberSize);
         return Value(Shape::kFixed, block);
     }
     // A new zero-filled String block of `size` bytes; empty when none can be had.
     static Value string(uint32_t size) { return Value(Shape::kString, values::newString(size)); }
+
+    // Takes over a String block of the engine's storage (nullptr: no value).
+    static Value ofString(char* block) { return Value(Shape::kString, block); }
 
     explicit operator bool() const { return block_ != nullptr; }
     bool isFixed() const { return block_ != nullptr && shape_ == Shape::kFixed; }
@@ -44,13 +48,7 @@ public:
 
     // Gives the block up: the caller releases it with releaseBlock.
     void* take() { return std::exchange(block_, nullptr); }
-    static void releaseBlock(void* block) {
-        if (values::stringSize(block) != 0) {
-            values::releaseString(static_cast<char*>(block));
-        } else {
-            values::releaseNumber(static_cast<uint8_t*>(block));
-        }
-    }
+    static void releaseBlock(void* block) { values::releaseBlock(block); }
 
 private:
     Value(Shape shape, void* block) : shape_(block != nullptr ? shape : Shape::kNone), block_(block) {}

@@ -26,13 +26,6 @@ void setValue(void* result, const uint8_t* value) {
 
 void setNullValue(void* result) { std::memset(result, 0, values::kNumberSize); }
 
-bool makeRoom(void* result, int16_t capacity, int32_t room) {
-    if (room < 1) room = 1;
-    // A capacity of 0 or less gives no room: only an engine block can then take the text.
-    if (capacity > 0 && room <= capacity) return true;
-    return values::growString(result, uint32_t(room));
-}
-
 bool setText(void* result, int16_t capacity, const char* text) {
     size_t n = std::strlen(text);
     if (n + 1 > values::kStringLimit || !makeRoom(result, capacity, int32_t(n + 1))) return false;

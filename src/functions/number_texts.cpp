@@ -1,6 +1,9 @@
 // number_texts.cpp - the built-ins between Numbers and texts: StrToNumber, NumberToStr
 // (plain, with a full stop and a fixed number of places whatever the country),
 // NumberCountryFmt, NumberToCurrency and NumberToStrPicture.
+#include <algorithm>
+
+#include "evaluator/values.h"
 #include "functions/arguments.h"
 #include "outside/kitlib/formatting.h"
 
@@ -49,9 +52,17 @@ int16_t FUNSTRTONUMBER(EC, HEXP, int16_t, void* result, const char*, void** args
     return 1;
 }
 
+// An engine block whose size holds the text takes it where it stands. Anything else (a
+// longer text, a failed formatting, a block that is not the engine's) goes through a
+// buffer, so that the text is the same either way and a block that cannot take it is left
+// as it was.
 int16_t FUNNUMBERTOSTR(EC, HEXP, int16_t capacity, void* result, const char*, void** args) {
+    const uint8_t* x = valueArg(args, 0);
+    int16_t places = countArg(args, 1);
+    uint32_t size = std::min(zef::values::stringSize(result), uint32_t(kNumberTextBuffer));
+    if (size != 0 && kit::formatFixedPlaces(x, places, static_cast<char*>(result), int32_t(size))) return 1;
     char buffer[kNumberTextBuffer];
-    if (!kit::formatFixedPlaces(valueArg(args, 0), countArg(args, 1), buffer, kNumberTextBuffer)) buffer[0] = 0;
+    if (!kit::formatFixedPlaces(x, places, buffer, kNumberTextBuffer)) buffer[0] = 0;
     return setText(result, capacity, buffer) ? 1 : 0;
 }
 

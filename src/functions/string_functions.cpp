@@ -22,9 +22,11 @@ constexpr int32_t kRepeatRoomLimit = 32767;
 
 char* textOf(void* result) { return static_cast<char*>(result); }
 
-// Room for the first or last n characters of a text.
+// Room for the first or last n characters of a text: min(bytes of the text, n's bytes)
+// + 1, found without measuring more of the text than n's bytes.
 int32_t roomForChars(const char* text, int16_t n) {
-    return std::min<int32_t>(kit::byteLength(text), bytesForChars(n)) + 1;
+    int32_t bytes = bytesForChars(n);
+    return bytes <= 0 ? 1 : int32_t(strnlen(text, size_t(bytes))) + 1;
 }
 
 // Copies item `index` of a comma list into the result; an item that does not exist

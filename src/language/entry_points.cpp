@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/changes.h"
 #include "common/library.h"
 #include "entry_points.h"
 #include "error_record.h"
@@ -89,6 +90,7 @@ void replaceExpression(ExpressionContainer& c, HEXP replaced, HEXP fresh) {
     if (old.sourceText != 0) w16::LocalFree(c.textStore, old.sourceText);
     if (old.name != 0) w16::LocalFree(c.textStore, old.name);
     old.root = e.root;
+    noteChange();
     old.sourceText = e.sourceText;
     old.name = e.name;
     old.dataType = e.dataType;

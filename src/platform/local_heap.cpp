@@ -297,7 +297,10 @@ bool resizeInPlace(Store& s, uint32_t block, uint32_t dataSize) {
 
 }  // namespace
 
+uint64_t changeCount = 0;
+
 StoreId LocalInit(uint32_t room) {
+    ++changeCount;
     if (room > kStoreLimit - kStoreReserved) return 0;
     auto& [stores, freeIds, spareMappings] = registry();
     uint8_t* base;
@@ -336,6 +339,7 @@ StoreId LocalInit(uint32_t room) {
 void LocalRelease(StoreId id) {
     Store* s = storeOf(id);
     if (s == nullptr) return;
+    ++changeCount;
     auto& [stores, freeIds, spareMappings] = registry();
     if (spareMappings.size() < 32 && madvise(s->base, kMapping, MADV_DONTNEED) == 0) {
         spareMappings.push_back(s->base);
@@ -351,6 +355,7 @@ bool LocalIsStore(StoreId id) { return storeOf(id) != nullptr; }
 LocalHandle LocalAlloc(StoreId id, uint16_t flags, uint32_t size) {
     Store* s = storeOf(id);
     if (s == nullptr) return 0;
+    ++changeCount;
     bool zero = (flags & LMEM_ZEROINIT) != 0;
     if (!(flags & LMEM_MOVEABLE)) {
         uint32_t block = allocBlock(*s, size, 0, zero);
@@ -373,6 +378,7 @@ LocalHandle LocalAlloc(StoreId id, uint16_t flags, uint32_t size) {
 LocalHandle LocalReAlloc(StoreId id, LocalHandle h, uint32_t size) {
     Store* s = storeOf(id);
     if (s == nullptr || size > kStoreLimit - kStoreReserved - kHeader) return 0;
+    ++changeCount;
     uint32_t block = dataBlock(*s, h);
     if (block == 0) return 0;
     uint32_t oldSize = dataSizeOf(*s, block);
@@ -394,6 +400,7 @@ LocalHandle LocalReAlloc(StoreId id, LocalHandle h, uint32_t size) {
 void LocalFree(StoreId id, LocalHandle h) {
     Store* s = storeOf(id);
     if (s == nullptr || h == 0) return;
+    ++changeCount;
     if ((h & 3u) == 2) {
         uint32_t entry = entryBlock(*s, h);
         if (entry == 0) return;

@@ -65,6 +65,12 @@ W16INTERNAL void* LocalKnownAddress(StoreId, LocalHandle);
 W16INTERNAL void* LocalLock(StoreId, LocalHandle);
 W16INTERNAL void LocalUnlock(StoreId, LocalHandle);
 
+// A count that moves whenever a store is created or released, a block in any store is
+// allocated, resized or freed, or a procedure entry is made or dropped. Whoever keeps
+// addresses, handles or procedures that it resolved can tell by it that none of them can
+// have moved or gone.
+W16INTERNAL extern uint64_t changeCount;
+
 // Bookkeeping for tests and benchmarks.
 W16INTERNAL uint32_t LocalUsedBytes(StoreId);   // bytes of live blocks, headers included
 W16INTERNAL uint32_t LocalBlockCount(StoreId);  // live blocks (handle entries included)

@@ -38,6 +38,7 @@ ProcRef intern(Proc proc) {
     }
     entries[id] = {proc, 0, false};
     idOf.emplace(proc, id);
+    ++changeCount;
     return id;
 }
 
@@ -60,6 +61,7 @@ void FreeProcInstance(ProcRef id) {
         table().idOf.erase(e.proc);
         e = ProcEntry{};
         table().freeIds.push_back(id);
+        ++changeCount;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/changes.h"
 #include "editor/string_table.h"
 #include "language/scanner.h"
 #include "language/scanner_tables.h"
@@ -129,6 +130,7 @@ int16_t ZEFSETOPERATORCALLBACK(EC ec, int16_t op, int16_t slot, const char* proc
     OperatorGroupEntry& group = c->operatorTable[kGroupOfOperator[op]];
     // The entry that the new one replaces is released, so that every procedure instance
     // the table took is given back by the time the container is destroyed.
+    noteChange();
     if (group.entry[slot] != 0) w16::FreeProcInstance(group.entry[slot]);
     group.entry[slot] = entry != nullptr ? w16::MakeProcInstance(reinterpret_cast<w16::Proc>(entry)) : 0;
     LocalHandle copy = storeText(c->itemStore, procName);

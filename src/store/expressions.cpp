@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/changes.h"
 #include "common/growable_array.h"
 #include "language/tree.h"
 #include "store/container.h"
@@ -106,6 +107,7 @@ void releaseAllTrees(ExpressionContainer& c) {
         if (e != nullptr && e->root != 0) {
             releaseTree(c, e->root);
             e->root = 0;
+            noteChange();
         }
     }
 }

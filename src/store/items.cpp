@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "common/changes.h"
 #include "common/growable_array.h"
 #include "store/container.h"
 #include "store/dependencies.h"
@@ -41,8 +42,6 @@ const char* procNameOf(const ItemRecord& item) {
 
 namespace {
 
-uint64_t renames = 0;
-
 // The elements of a list of item handles; the parser looks names up here for every name
 // it reads, so the list is resolved once per walk. Nothing may allocate in the store while
 // the span is used.
@@ -53,8 +52,6 @@ std::span<const LocalHandle> handlesOf(StoreId store, LocalHandle list) {
 }
 
 }  // namespace
-
-uint64_t itemNameGeneration() { return renames; }
 
 LocalHandle findItem(StoreId store, LocalHandle list, const char* name) {
     for (LocalHandle h : handlesOf(store, list)) {
@@ -240,6 +237,7 @@ int16_t ZEFADDEXPRESSIONITEM(EC ec, const ExpressionItem* item) {
     stored->procNameRef = w16::FarRef(store, name);
     if (c->resolveCallback != 0 && item->entry == nullptr && name != 0) {
         ZEFPROC entry = procOf<ZEFRESOLVEPROC>(c->resolveCallback)(textAt(store, name));
+        noteChange();
         itemAt(store, record)->entryRef = w16::ProcId(reinterpret_cast<w16::Proc>(entry));
     }
     return 1;
@@ -317,7 +315,7 @@ int16_t ZEFRENAMEEXPRESSIONITEM(EC ec, int16_t kindFlag, const char* oldName, co
     char previous[256];
     std::snprintf(previous, sizeof previous, "%s", oldName);
     int n = expressionCount(*c);
-    ++renames;
+    noteChange();
     std::memset(item->displayName, 0, sizeof item->displayName);
     std::memcpy(item->displayName, newName, std::strlen(newName));
     uint16_t nodeKind = kindFlag == 0 ? kNodeCall : kNodeItem;

@@ -13,9 +13,6 @@ ItemRecord* itemAt(StoreId store, LocalHandle item);
 // The list of a kind (0, 1 or 3); nullptr for another kind.
 LocalHandle* listOfKind(ExpressionContainer& c, int16_t kind);
 
-// A count that changes whenever an item's display name is rewritten in place (a rename).
-uint64_t itemNameGeneration();
-
 LocalHandle findItem(StoreId store, LocalHandle list, const char* name);
 bool hasByNameParameter(StoreId store, LocalHandle list, const char* name);
 LocalHandle deleteItemByName(StoreId store, LocalHandle list, const char* name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "formula_fixture.h"
 #include "outside/kitlib/kitlib.h"
 #include "zef21.h"
 
@@ -18,42 +19,17 @@ int16_t customer(EC, HEXP, int16_t capacity, void* result, const char*) {
     return FUNSTRVARRESULT(result, capacity, "Acme");
 }
 
-class ParsedFormulas : public ::testing::Test {
+class ParsedFormulas : public test::FormulaFixture {
 protected:
     void SetUp() override {
-        ec = ZEFCREATEEC(0, nullptr, nullptr, 0);
-        ASSERT_EQ(FUNDEFINEFUNCTIONS(ec), 1);
-        add("Qty", DT_NUMBER, qty);
-        add("Customer", DT_STRING, customer);
+        FormulaFixture::SetUp();
+        addItem("Qty", DT_NUMBER, qty);
+        addItem("Customer", DT_STRING, customer);
     }
-    void TearDown() override { ZEFDESTROYEC(ec); }
-    void add(const char* name, int16_t type, ZEFVALUEPROC proc) {
-        ExpressionItem item{};
-        item.kind = ZEF_KIND_DATAITEM;
-        item.dataType = type;
-        item.entry = reinterpret_cast<ZEFPROC>(proc);
-        std::strncpy(item.displayName, name, 64);
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, &item), 1);
-    }
-    HEXP parse(const char* text, const char* name = "") {
-        ZEFERROR error{};
-        int16_t type = 0;
-        HEXP h = ZEFPARSEFORMULA(ec, 0, text, name, &error, &type);
-        EXPECT_NE(h, 0) << text << ": error " << error.code << " at " << error.start;
-        return h;
-    }
-    // The value as text: a String as it is, a Number in plain notation.
-    std::string value(const char* text) {
+    std::string valueOf(const char* text) {
         HEXP h = parse(text);
-        if (h == 0) return "PARSE";
-        char buffer[256] = {};
-        if (ZEFEVALUATEEXPRESSION(ec, h, sizeof buffer, buffer) == 0) return "FALSE";
-        if (ZEFGETEXPRESSIONDATATYPE(ec, h) == DT_STRING) return buffer;
-        char number[64];
-        kit::toText(reinterpret_cast<uint8_t*>(buffer), number, sizeof number);
-        return number;
+        return h == 0 ? "PARSE" : value(h);
     }
-    EC ec = 0;
 };
 
 TEST_F(ParsedFormulas, ValuesOfFormulas) {
@@ -79,12 +55,12 @@ TEST_F(ParsedFormulas, ValuesOfFormulas) {
         {"NumberMod(-7, 3)", "-1"},
         {"Power(2, 10)", "1024"},
     };
-    for (const auto& c : cases) EXPECT_EQ(value(c.formula), c.expected) << c.formula;
+    for (const auto& c : cases) EXPECT_EQ(valueOf(c.formula), c.expected) << c.formula;
 }
 
 TEST_F(ParsedFormulas, NamedFormulaInPlace) {
     parse("Qty * 2", "Double");
-    EXPECT_EQ(value("Double() + 1"), "9");
+    EXPECT_EQ(valueOf("Double() + 1"), "9");
 }
 
 // Date literals convert at evaluation, by the country settings of that moment: one that
@@ -135,7 +111,7 @@ TEST_F(ParsedFormulas, ItemsChangedBetweenEvaluations) {
     char name[16];
     for (int i = 0; i < 200; ++i) {
         std::snprintf(name, sizeof name, "Filler%d", i);
-        add(name, DT_NUMBER, five);
+        addItem(name, DT_NUMBER, five);
         if (i % 50 == 0) {
             EXPECT_EQ(evaluate(ec, product), "8");
             EXPECT_EQ(evaluate(ec, left), "Ac");

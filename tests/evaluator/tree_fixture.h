@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/growable_array.h"
+#include "container_items.h"
 #include "common/library.h"
 #include "outside/kitlib/kitlib.h"
 #include "store/container.h"
@@ -81,26 +82,10 @@ protected:
     }
 
     void addDataItem(const char* name, int16_t type, ZEFVALUEPROC procedure) {
-        ExpressionItem it{};
-        it.kind = ZEF_KIND_DATAITEM;
-        it.dataType = type;
-        it.entry = reinterpret_cast<ZEFPROC>(procedure);
-        std::strncpy(it.displayName, name, 64);
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, &it), 1);
+        test::addDataItem(ec, name, type, procedure);
     }
-    // A function item with parameters given as passing modes (types Any).
     void addFunction(const char* name, int16_t type, ZEFFUNCPROC entry, std::initializer_list<int16_t> modes) {
-        alignas(ExpressionItem) unsigned char bytes[sizeof(ExpressionItem) + 16 * sizeof(ZEFPARAM)] = {};
-        auto* it = reinterpret_cast<ExpressionItem*>(bytes);
-        auto* params = reinterpret_cast<ZEFPARAM*>(bytes + offsetof(ExpressionItem, params));
-        it->kind = ZEF_KIND_FUNCTION;
-        it->dataType = type;
-        it->entry = reinterpret_cast<ZEFPROC>(entry);
-        std::strncpy(it->displayName, name, 64);
-        it->paramCount = int16_t(modes.size());
-        int i = 0;
-        for (int16_t m : modes) params[i++] = ZEFPARAM{m, DT_ANY, 0};
-        ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, it), 1);
+        test::addFunction(ec, name, type, entry, modes);
     }
 
     // The value of an expression as text: a Number in plain notation ("null" for the null

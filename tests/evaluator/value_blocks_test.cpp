@@ -52,6 +52,61 @@ TEST(ValueBlocks, OnlyEngineBlocksAreKnown) {
     values::releaseString(block);
 }
 
+// The length stops at the first zero byte within the size, whether that byte lies in the
+// first word of the block or beyond it, and never passes the size, even when a procedure
+// has written over the terminator after it.
+TEST(ValueBlocks, LengthStopsAtTheTextOrTheSize) {
+    struct Case {
+        uint32_t size;
+        uint32_t written;  // bytes of 'a' from the start
+        uint32_t length;
+    } cases[] = {
+        {1, 0, 0},     {1, 1, 1},     {1, 12, 1},    {3, 2, 2},     {3, 9, 3},
+        {7, 7, 7},     {8, 7, 7},     {8, 8, 8},     {8, 20, 8},    {9, 8, 8},
+        {50, 0, 0},    {50, 7, 7},    {50, 8, 8},    {50, 9, 9},    {50, 49, 49},
+        {50, 50, 50},  {50, 64, 50},  {200, 150, 150},
+    };
+    for (const Case& c : cases) {
+        char* block = values::newString(c.size);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 'a', c.written);
+        EXPECT_EQ(values::stringLength(block), c.length) << c.size << " " << c.written;
+        values::releaseString(block);
+    }
+    char host[16] = "not the engine";
+    EXPECT_EQ(values::stringLength(host), 0u);
+}
+
+// Only the start of a live block is known: not an address inside one, nor a released
+// block, nor the slot after the last one handed out, nor memory just before the slots.
+TEST(ValueBlocks, SizeIsKnownOnlyAtALiveBlocksStart) {
+    char* block = values::newString(100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(values::stringSize(block), 100u);
+    for (size_t offset : {size_t(1), size_t(8), size_t(100), size_t(4096), size_t(65535)}) {
+        EXPECT_EQ(values::stringSize(block + offset), 0u) << offset;
+    }
+    char* released = values::newString(10);
+    values::releaseString(released);
+    EXPECT_EQ(values::stringSize(released), 0u);
+    values::releaseString(released);  // a second release is ignored
+    char* again = values::newString(10);
+    char* next = values::newString(10);
+    EXPECT_EQ(again, released);
+    EXPECT_NE(next, released);
+    values::releaseString(next);
+    values::releaseString(again);
+    uint32_t handedOut = values::stringSlots.handedOut;
+    char* base = values::stringSlots.base;
+    EXPECT_EQ(values::stringSize(base + size_t(handedOut) * values::kSlotBytes), 0u);
+    EXPECT_EQ(values::stringSize(base - values::kSlotBytes), 0u);
+    EXPECT_EQ(values::stringSize(nullptr), 0u);
+    int onTheStack = 0;
+    EXPECT_EQ(values::stringSize(&onTheStack), 0u);
+    values::releaseBlock(block);
+    EXPECT_EQ(values::stringSize(block), 0u);
+}
+
 TEST(ValueBlocks, ManyLiveBlocksAndNumbers) {
     uint32_t strings = values::liveStrings();
     uint32_t numbers = values::liveNumbers();
@@ -93,6 +148,20 @@ TEST(ArgumentStack, ArraysNestAndStartEmpty) {
     EXPECT_EQ(again[0], nullptr);
     EXPECT_EQ(values::pushArguments(1u << 21), nullptr);  // beyond the stack
     values::popArguments(again);
+    EXPECT_EQ(values::argumentSlotsInUse(), base);
+}
+
+// A small array at the very top of the stack is cleared as one of any small size, within
+// the stack's region; then the stack is full.
+TEST(ArgumentStack, FillsToItsLastSlot) {
+    uint32_t base = values::argumentSlotsInUse();
+    void** most = values::pushArguments(values::kArgumentSlots - base - 1);
+    ASSERT_NE(most, nullptr);
+    void** last = values::pushArguments(1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last[0], nullptr);
+    EXPECT_EQ(values::pushArguments(1), nullptr);
+    values::popArguments(most);
     EXPECT_EQ(values::argumentSlotsInUse(), base);
 }
 

@@ -72,6 +72,36 @@ TEST_F(NumberTexts, NumberToStrOfWholeValues) {
     EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{nullptr}, Num{"0"}}), "");
 }
 
+// A text that outgrows the 50-byte block grows it to exactly its length + 1; texts of
+// 100 characters or more give the empty text, whatever the block's size; a block that is
+// not the engine's and too small for the text is left as it was.
+TEST_F(NumberTexts, NumberToStrRoom) {
+    uint32_t size = 0;
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{"-7"}, Num{"3"}}, &size), "-7.000");
+    EXPECT_EQ(size, 50u);
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{"1"}, Num{"60"}}, &size), "1." + std::string(60, '0'));
+    EXPECT_EQ(size, 63u);
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{"0.5"}, Num{"55"}}, &size), "0.5" + std::string(54, '0'));
+    EXPECT_EQ(size, 58u);
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{"1"}, Num{"97"}}), "1." + std::string(97, '0'));
+    EXPECT_EQ(callString(FUNNUMBERTOSTR, {Num{"1"}, Num{"98"}}), "");
+
+    ArgumentBlocks args({Num{"1"}, Num{"98"}});
+    char* large = zef::values::newString(300);
+    std::memcpy(large, "before", 7);
+    EXPECT_EQ(FUNNUMBERTOSTR(0, 0, 300, large, "NumberToStr", args.slots()), 1);
+    EXPECT_STREQ(large, "");
+    zef::values::releaseString(large);
+
+    ArgumentBlocks wide({Num{"123456"}, Num{"2"}});
+    char host[8] = "keep";
+    EXPECT_EQ(FUNNUMBERTOSTR(0, 0, sizeof host, host, "NumberToStr", wide.slots()), 0);
+    EXPECT_STREQ(host, "keep");
+    ArgumentBlocks narrow({Num{"-12"}, Num{"1"}});
+    EXPECT_EQ(FUNNUMBERTOSTR(0, 0, sizeof host, host, "NumberToStr", narrow.slots()), 1);
+    EXPECT_STREQ(host, "-12.0");
+}
+
 TEST_F(NumberTexts, CountryAndCurrencyFormats) {
     EXPECT_EQ(callString(FUNNUMBERCOUNTRYFMT, {Num{"1234.5"}}), "1.234,50");
     EXPECT_EQ(callString(FUNNUMBERTOCURRENCY, {Num{"1234.5"}}), "1.234,50 EUR");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/library.h"
 #include "evaluator/values.h"
@@ -98,6 +99,46 @@ TEST(StrVarResult, GrowthRule) {
     EXPECT_EQ(zef::values::stringSize(block), 60001u);
     EXPECT_EQ(std::string(block), big);
     zef::values::releaseString(block);
+}
+
+// An engine block is measured by its own size whatever capacity it comes with; any other
+// block takes only what its capacity holds, and nothing when the capacity is 0 or less.
+TEST(StrVarResult, EngineAndHostBlocks) {
+    struct Case {
+        const char* name;
+        bool engine;
+        uint32_t grownTo;   // engine: size before the call (at least 50)
+        int16_t capacity;
+        size_t textLength;
+        int16_t result;
+        uint32_t sizeAfter; // engine: size after the call
+    } cases[] = {
+        {"engine, capacity 0", true, 50, 0, 49, 1, 50},
+        {"engine, negative capacity", true, 50, -1, 50, 1, 51},
+        {"engine, capacity beyond its size", true, 50, 200, 100, 1, 101},
+        {"engine, grown beyond the capacity", true, 80, 50, 60, 1, 80},
+        {"engine, the empty text", true, 50, 50, 0, 1, 50},
+        {"host, capacity 0", false, 0, 0, 0, 0, 0},
+        {"host, negative capacity", false, 0, -5, 0, 0, 0},
+        {"host, text of capacity - 1", false, 0, 8, 7, 1, 0},
+        {"host, text of capacity", false, 0, 8, 8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string text(c.textLength, 't');
+        char host[16] = "before";
+        char* block = host;
+        if (c.engine) {
+            block = zef::values::newString(50);
+            zef::values::growString(block, c.grownTo);
+            std::memcpy(block, "before", 7);
+        }
+        EXPECT_EQ(FUNSTRVARRESULT(block, c.capacity, text.c_str()), c.result) << c.name;
+        EXPECT_EQ(std::string(block), c.result == 1 ? text : "before") << c.name;
+        if (c.engine) {
+            EXPECT_EQ(zef::values::stringSize(block), c.sizeAfter) << c.name;
+            zef::values::releaseString(block);
+        }
+    }
 }
 
 TEST(StrVarResult, RefusesWhatItCannotGrow) {

@@ -49,12 +49,12 @@ bool plainDigitsOf(const uint8_t* number, PlainDigits& d) {
 // rounding or the general conversion: false for anything else, which takes that way.
 bool wholeDigitsOf(const uint8_t* number, int places, PlainDigits& d) {
     number::Decoded n{};
-    if (places < 0 || !number::decode(number, n) || n.exponent < 0 ||
-        number::digitCount(n.coefficient) + n.exponent > 19) {
+    // At most 19 digits: the coefficient stays below 10^(19 - exponent).
+    if (places < 0 || !number::decode(number, n) || n.exponent < 0 || n.exponent > 19 ||
+        n.coefficient >= number::pow10(19 - n.exponent)) {
         return false;
     }
-    uint64_t whole = uint64_t(n.coefficient);
-    for (int i = 0; i < n.exponent; ++i) whole *= 10;
+    uint64_t whole = uint64_t(n.coefficient) * uint64_t(number::pow10(n.exponent));
     d.negative = n.negative && whole != 0;
     char* end = std::to_chars(d.text, d.text + 20, whole).ptr;
     d.integer = whole == 0 ? std::string_view{} : std::string_view(d.text, size_t(end - d.text));
@@ -109,6 +109,24 @@ bool putSignedAmount(Output& out, const uint8_t* number, const Layout& layout) {
     if (!putAmount(digits, number, layout, negative) || digits.failed()) return false;
     if (negative) out.put('-');
     out.put(std::string_view(amount, digits.length()));
+    return true;
+}
+
+// A whole value of at most 19 digits with `places` zeros after the point, the way
+// putSignedAmount lays it out without grouping: nothing is rounded, so the sign is known
+// at once and the text goes straight to the output. False, with nothing written, for any
+// other value.
+bool putWholeFixedPlaces(Output& out, const uint8_t* number, int places) {
+    PlainDigits d;
+    if (!wholeDigitsOf(number, places, d)) return false;
+    if (d.negative) out.put('-');
+    if (d.integer.empty()) {
+        out.put('0');
+    } else {
+        out.put(d.integer);
+    }
+    if (places > 0) out.put('.');
+    for (int i = 0; i < places && !out.failed(); ++i) out.put('0');
     return true;
 }
 
@@ -333,7 +351,10 @@ bool formatNumber(FormatContext& context) {
 
 bool formatFixedPlaces(const uint8_t* number, int places, char* output, int32_t outputSize) {
     Output out(output, outputSize);
-    if (isNull(number) || !putSignedAmount(out, number, Layout{places, true, true, {}, "."})) out.fail();
+    if (!putWholeFixedPlaces(out, number, places) &&
+        (isNull(number) || !putSignedAmount(out, number, Layout{places, true, true, {}, "."}))) {
+        out.fail();
+    }
     return out.finish();
 }
 

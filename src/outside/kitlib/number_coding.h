@@ -1,5 +1,7 @@
 // number_coding.h - the decoded form of a Number (sign, coefficient, exponent) and its
-// 12-byte encoding, shared by the arithmetic and the conversions of the tools library.
+// 12-byte encoding, shared by the arithmetic and the conversions of the tools library,
+// with the integer steps they share: digit counts, 128-bit division by machine divisions
+// and rounding to 22 digits.
 #pragma once
 
 #include <bit>
@@ -51,15 +53,54 @@ struct Decoded {
 // library did not write (another length, a sign byte other than 0 or 1, a coefficient of
 // more than 22 digits), which every operation treats as null.
 inline bool decode(const uint8_t* number, Decoded& d) {
-    if (number == nullptr || number[0] != kLength || number[1] > 1) return false;
+    if (number == nullptr) return false;
+    uint16_t head;  // the length and the sign byte, read together: 12 and 0 or 1
     uint64_t lo;
     uint16_t hi;
+    std::memcpy(&head, number, 2);
     std::memcpy(&lo, number + 3, 8);
     std::memcpy(&hi, number + 11, 2);
+    if ((head | 0x100) != (0x100 | kLength)) return false;
     d.coefficient = (u128(hi) << 64) | lo;
     d.exponent = int8_t(number[2]);
-    d.negative = number[1] != 0;
+    d.negative = head > 0xff;
     return d.coefficient < kCoefficientLimit;
+}
+
+// A Number whose coefficient fits 64 bits, as data (amounts, counts) mostly has, read
+// straight from its bytes by the fast paths of the arithmetic.
+struct Small {
+    uint64_t coefficient;
+    int exponent;
+    bool negative;
+};
+
+// Reads both operands of an operation; false when either is null or has a coefficient
+// beyond 64 bits (those take decode). The tests are combined so that wider operands leave
+// early.
+inline bool readSmall(const uint8_t* a, const uint8_t* b, Small& x, Small& y) {
+    if (a == nullptr || b == nullptr) return false;
+    uint16_t headA, headB, hiA, hiB;  // the length and sign bytes; the coefficients' top bits
+    std::memcpy(&hiA, a + 11, 2);
+    std::memcpy(&hiB, b + 11, 2);
+    std::memcpy(&headA, a, 2);
+    std::memcpy(&headB, b, 2);
+    if ((hiA | hiB) != 0 || (headA | 0x100) != (0x100 | kLength) || (headB | 0x100) != (0x100 | kLength)) {
+        return false;
+    }
+    std::memcpy(&x.coefficient, a + 3, 8);
+    std::memcpy(&y.coefficient, b + 3, 8);
+    x.exponent = int8_t(a[2]);
+    y.exponent = int8_t(b[2]);
+    x.negative = headA > 0xff;
+    y.negative = headB > 0xff;
+    return true;
+}
+
+// Number of decimal digits of v (0 for 0), as digitCount for a value within 64 bits.
+inline int digitCount64(uint64_t v) {
+    int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
+    return guess + (v >= uint64_t(kPow10.value[guess]));
 }
 
 inline void writeNull(uint8_t* result) { std::memset(result, 0, 13); }
@@ -69,6 +110,22 @@ inline void writeZero(uint8_t* result) {
     result[0] = kLength;
 }
 
+// The exponents at which every coefficient below 10^22 is in range.
+constexpr int kMinExponent = kMinAdjusted;
+constexpr int kMaxExponent = kMaxAdjusted - kDigits + 1;
+
+// Writes a coefficient below 10^22 as it stands: the caller knows that it is not zero and
+// that the exponent is one of those above.
+inline void writeValue(uint8_t* result, bool negative, u128 coefficient, int exponent) {
+    uint64_t lo = uint64_t(coefficient);
+    uint16_t hi = uint16_t(coefficient >> 64);
+    result[0] = kLength;
+    result[1] = negative ? 1 : 0;
+    result[2] = uint8_t(int8_t(exponent));
+    std::memcpy(result + 3, &lo, 8);
+    std::memcpy(result + 11, &hi, 2);
+}
+
 // Writes a coefficient below 10^22: null beyond the range, zero below it, and zero always
 // positive.
 inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponent) {
@@ -76,8 +133,8 @@ inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponen
         writeZero(result);
         return;
     }
-    // Any coefficient is in range for these exponents; only others need the digit count.
-    if (exponent < kMinAdjusted || exponent > kMaxAdjusted - kDigits + 1) {
+    // Only the exponents outside those above need the digit count.
+    if (exponent < kMinExponent || exponent > kMaxExponent) {
         int adjusted = digitCount(coefficient) + exponent - 1;
         if (adjusted > kMaxAdjusted) {
             writeNull(result);
@@ -88,45 +145,72 @@ inline void encode(uint8_t* result, bool negative, u128 coefficient, int exponen
             return;
         }
     }
-    uint64_t lo = uint64_t(coefficient);
-    uint16_t hi = uint16_t(coefficient >> 64);
-    result[0] = kLength;
-    result[1] = negative ? 1 : 0;
-    result[2] = uint8_t(int8_t(exponent));
-    std::memcpy(result + 3, &lo, 8);
-    std::memcpy(result + 11, &hi, 2);
+    writeValue(result, negative, coefficient, exponent);
+}
+
+// (high * 2^64 + low) / d and its remainder for high < d, so that the quotient fits 64
+// bits: one machine division of 128 by 64 bits.
+inline uint64_t divideWord(uint64_t high, uint64_t low, uint64_t d, uint64_t& remainder) {
+#if defined(__x86_64__)
+    uint64_t q;
+    __asm__("divq %[d]" : "=a"(q), "=d"(remainder) : "a"(low), "d"(high), [d] "rm"(d));
+    return q;
+#else
+    u128 v = (u128(high) << 64) | low;
+    remainder = uint64_t(v % d);
+    return uint64_t(v / d);
+#endif
 }
 
 // v / unit and v % unit for a divisor below 2^64. The general 128-bit division of the
-// compiler's support library tries several ways first; two machine divisions of 128 by
-// 64 bits (each with a remainder below the divisor, so neither overflows) do it at once.
+// compiler's support library tries several ways first; two machine divisions (the second
+// with a remainder below the divisor, so it cannot overflow) do it at once.
 inline u128 divideBy64(u128 v, uint64_t unit, uint64_t& remainder) {
-#if defined(__x86_64__)
-    uint64_t high = uint64_t(v >> 64), low = uint64_t(v);
-    uint64_t qHigh = high / unit, rest = high % unit, qLow;
-    __asm__("divq %[d]" : "=a"(qLow), "=d"(remainder) : "a"(low), "d"(rest), [d] "rm"(unit));
-    return (u128(qHigh) << 64) | qLow;
-#else
-    u128 q = v / unit;
-    remainder = uint64_t(v - q * unit);
+    uint64_t high = uint64_t(v >> 64);
+    uint64_t qLow = divideWord(high % unit, uint64_t(v), unit, remainder);
+    return (u128(high / unit) << 64) | qLow;
+}
+
+// v / d and v % d for any d > 0 without the compiler's support library. A divisor of 2^64
+// or more leaves a quotient within 64 bits: dividing v / 2 by the divisor's leading 64
+// bits (normalised, top bit set) estimates it at most one too high (Hacker's Delight,
+// 9-5); one step down and, when the remainder still reaches d, one up gives it exactly.
+inline u128 divideWithRemainder(u128 v, u128 d, u128& remainder) {
+    uint64_t dHigh = uint64_t(d >> 64);
+    if (dHigh == 0) {
+        uint64_t small;
+        u128 q = divideBy64(v, uint64_t(d), small);
+        remainder = small;
+        return q;
+    }
+    if (v < d) {  // as when the digits below a unit of 10^22 are split off
+        remainder = v;
+        return 0;
+    }
+    int n = std::countl_zero(dHigh);
+    uint64_t top = uint64_t((d << n) >> 64);
+    u128 half = v >> 1;  // below 2^127, so its high word is below top and the division fits
+    uint64_t unused;
+    uint64_t estimate = divideWord(uint64_t(half >> 64), uint64_t(half), top, unused);
+    uint64_t q = uint64_t((u128(estimate) << n) >> 63);
+    if (q != 0) --q;
+    u128 r = v - u128(q) * d;
+    if (r >= d) {
+        ++q;
+        r -= d;
+    }
+    remainder = r;
     return q;
-#endif
 }
 
 // Rounds v (any u128) to 22 significant digits, half away from zero, moving the exponent.
 inline u128 roundToDigits(u128 v, int& exponent) {
     if (v < kCoefficientLimit) return v;
     int drop = digitCount(v) - kDigits;
-    u128 unit = pow10(drop);
-    u128 q, r;
-    if (drop <= 19) {
-        uint64_t small;
-        q = divideBy64(v, uint64_t(unit), small);
-        r = small;
-    } else {
-        q = v / unit;
-        r = v - q * unit;
-    }
+    // v < 2^128 < 10^39: at most 17 digits go, so the unit fits 64 bits.
+    uint64_t unit = uint64_t(pow10(drop));
+    uint64_t r;
+    u128 q = divideBy64(v, unit, r);
     if (r >= unit / 2) ++q;
     exponent += drop;
     if (q == kCoefficientLimit) {

@@ -37,7 +37,12 @@ void copyBytes(char* dest, const char* src, int n) {
     if (n > 0) std::memmove(dest, src, size_t(n));
 }
 
-void left(char* dest, const char* src, int32_t n) { copyRange(dest, src, 0, n); }
+// Only the first n bytes are looked at: a long text is not measured to cut a short piece.
+void left(char* dest, const char* src, int32_t n) {
+    size_t kept = n <= 0 ? 0 : strnlen(src, size_t(n));
+    std::memmove(dest, src, kept);
+    dest[kept] = 0;
+}
 
 void right(char* dest, const char* src, int32_t n) {
     int32_t len = int32_t(std::strlen(src));
