@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "common/library.h"
 #include "evaluator/evaluation.h"
 #include "evaluator/values.h"
+#include "item_record.h"
 #include "outside/kitlib/kitlib.h"
 #include "store/expressions.h"
 #include "zef21.h"
@@ -52,23 +52,8 @@ EC makeContainer(uint16_t flags) {
         const char* name;
         int16_t type;
     } items[] = {{"n", DT_NUMBER}, {"z", DT_NUMBER}, {"x", DT_NUMBER}, {"d", DT_DATETIME}, {"s", DT_STRING}};
-    for (const auto& i : items) {
-        ExpressionItem record{};
-        record.kind = ZEF_KIND_DATAITEM;
-        record.dataType = i.type;
-        record.entry = reinterpret_cast<ZEFPROC>(item);
-        std::strcpy(record.displayName, i.name);
-        ZEFADDEXPRESSIONITEM(ec, &record);
-    }
-    std::vector<uint8_t> bytes(sizeof(ExpressionItem) + sizeof(ZEFPARAM));
-    auto* f = reinterpret_cast<ExpressionItem*>(bytes.data());
-    f->kind = ZEF_KIND_FUNCTION;
-    f->dataType = DT_NUMBER;
-    f->entry = reinterpret_cast<ZEFPROC>(byName);
-    std::strcpy(f->displayName, "Named");
-    f->paramCount = 1;
-    f->params[0] = ZEFPARAM{1, DT_ANY, 0};
-    ZEFADDEXPRESSIONITEM(ec, f);
+    for (const auto& i : items) test_support::addDataItem(ec, i.name, i.type, reinterpret_cast<ZEFPROC>(item));
+    test_support::addFunction(ec, "Named", DT_NUMBER, reinterpret_cast<ZEFPROC>(byName), {{1, DT_ANY}});
     ZEFPARSESTRING(ec, "n * 2 - z", "A", nullptr, nullptr);
     ZEFPARSESTRING(ec, "A() + 1", "B", nullptr, nullptr);
     ZEFPARSESTRING(ec, "s || '!'", "T", nullptr, nullptr);
