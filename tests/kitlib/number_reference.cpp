@@ -9,42 +9,26 @@
 #include <cstring>
 #include <utility>
 
+#include "outside/kitlib/number_coding.h"
+
 namespace reference {
 namespace {
 
-using u128 = unsigned __int128;
-
-constexpr int kDigits = 22;       // significant decimal digits a coefficient holds
-constexpr int kMaxAdjusted = 99;  // exponent of the leading digit: at most 99 ...
-constexpr int kMinAdjusted = -99; // ... and at least -99
-constexpr uint8_t kLength = 12;   // byte 0 of every Number that is not null
-
-static_assert(std::endian::native == std::endian::little, "the coefficient is stored little-endian");
-
-struct Pow10Table {
-    u128 value[39];
-    constexpr Pow10Table() : value{} {
-        value[0] = 1;
-        for (int i = 1; i < 39; ++i) value[i] = value[i - 1] * 10;
-    }
-};
-constexpr Pow10Table kPow10;
-
-// 10^n for 0 <= n <= 38 (every power below 2^128).
-u128 pow10(int n) { return kPow10.value[n]; }
-
-constexpr u128 kCoefficientLimit = u128(10'000'000'000ULL) * 1'000'000'000'000ULL;  // 10^22
-
-// Number of decimal digits of v (0 for 0): the bit length gives the count or one less.
-int digitCount(u128 v) {
-    uint64_t hi = uint64_t(v >> 64);
-    int bits = hi != 0 ? 128 - std::countl_zero(hi) : 64 - std::countl_zero(uint64_t(v));
-    int guess = (bits * 1233) >> 12;
-    return guess + (v >= kPow10.value[guess]);
-}
+// The constants and powers of ten of the encoding are the library's own; what this file
+// keeps apart are the algorithms.
+using kit::number::digitCount;
+using kit::number::kCoefficientLimit;
+using kit::number::kDigits;
+using kit::number::kLength;
+using kit::number::kMaxAdjusted;
+using kit::number::kMinAdjusted;
+using kit::number::kPow10;
+using kit::number::pow10;
+using kit::number::u128;
 
 // A Number taken apart: (-1)^negative * coefficient * 10^exponent. Coefficients need not
-// be normalised: 1.5 may be 15e-1 or 150e-2.
+// be normalised: 1.5 may be 15e-1 or 150e-2. (A type of its own, so that the calls below
+// reach this file's forms and not the library's.)
 struct Decoded {
     u128 coefficient;
     int exponent;
