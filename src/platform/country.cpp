@@ -24,38 +24,6 @@ void setText(char (&field)[N], const char* text) {
     std::snprintf(field, N, "%s", text != nullptr ? text : "");
 }
 
-void unitedStates(W16COUNTRY& c) {
-    static const char* const months[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                           "July",    "August",   "September", "October", "November", "December"};
-    static const char* const days[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    c = W16COUNTRY{};
-    c.iDate = 0;
-    setText(c.sDate, "/");
-    setText(c.sTime, ":");
-    setText(c.sShortDate, "M/d/yyyy");
-    setText(c.sLongDate, "dddd, MMMM dd, yyyy");
-    c.iTime = 0;
-    c.iTLZero = 0;
-    setText(c.s1159, "AM");
-    setText(c.s2359, "PM");
-    setText(c.sDecimal, ".");
-    setText(c.sThousand, ",");
-    c.iDigits = 2;
-    c.iLzero = 1;
-    setText(c.sCurrency, "$");
-    c.iCurrency = 0;
-    c.iCurrDigits = 2;
-    c.iNegCurr = 0;
-    for (int i = 0; i < 12; ++i) {
-        setText(c.sMonth[i], months[i]);
-        std::snprintf(c.sMonthShort[i], sizeof c.sMonthShort[i], "%.3s", months[i]);
-    }
-    for (int i = 0; i < 7; ++i) {
-        setText(c.sDay[i], days[i]);
-        std::snprintf(c.sDayShort[i], sizeof c.sDayShort[i], "%.3s", days[i]);
-    }
-}
-
 // Converts a strftime date format into a date picture and tells the order of its fields
 // and the separator between them.
 void readDateFormat(const char* fmt, W16COUNTRY& c) {
@@ -124,7 +92,7 @@ int16_t negativeCurrencyForm(int signPosition, bool symbolFirst) {
 }
 
 void fromLocale(W16COUNTRY& c) {
-    unitedStates(c);
+    c = w16::UnitedStatesCountry();
     locale_t loc = newlocale(LC_TIME_MASK | LC_NUMERIC_MASK | LC_MONETARY_MASK, "", static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0)) return;
     const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), loc);
@@ -169,6 +137,40 @@ void fromLocale(W16COUNTRY& c) {
 namespace w16 {
 
 void SystemCountryChanged() { systemRead = false; }
+
+W16COUNTRY UnitedStatesCountry() {
+    static const char* const months[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                           "July",    "August",   "September", "October", "November", "December"};
+    static const char* const days[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    W16COUNTRY c{};
+    c.iDate = 0;
+    setText(c.sDate, "/");
+    setText(c.sTime, ":");
+    setText(c.sShortDate, "M/d/yyyy");
+    setText(c.sLongDate, "dddd, MMMM dd, yyyy");
+    c.iTime = 0;
+    c.iTLZero = 0;
+    setText(c.s1159, "AM");
+    setText(c.s2359, "PM");
+    setText(c.sDecimal, ".");
+    setText(c.sThousand, ",");
+    c.iDigits = 2;
+    c.iLzero = 1;
+    setText(c.sCurrency, "$");
+    c.iCurrency = 0;
+    c.iCurrDigits = 2;
+    c.iNegCurr = 0;
+    for (int i = 0; i < 12; ++i) {
+        setText(c.sMonth[i], months[i]);
+        std::snprintf(c.sMonthShort[i], sizeof c.sMonthShort[i], "%.3s", months[i]);
+    }
+    for (int i = 0; i < 7; ++i) {
+        setText(c.sDay[i], days[i]);
+        std::snprintf(c.sDayShort[i], sizeof c.sDayShort[i], "%.3s", days[i]);
+    }
+    return c;
+}
+
 
 }  // namespace w16
 

@@ -138,6 +138,9 @@ W16INTERNAL const char* GetModuleFileName(HINSTANCE);
 // Country settings: W16GETCOUNTRY reads the locale once; after this call it reads it again.
 // ---------------------------------------------------------------------------------------
 W16INTERNAL void SystemCountryChanged();
+// United States conventions: the settings of the C and POSIX locales, and where a
+// locale leaves a setting open.
+W16INTERNAL W16COUNTRY UnitedStatesCountry();
 
 // ---------------------------------------------------------------------------------------
 // Window messages. Windows exist only where a host or a test created one with a window

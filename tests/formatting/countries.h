@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/platform.h"
 #include "w16.h"
 
 namespace countries {
@@ -13,38 +14,7 @@ inline void setText(char (&field)[N], const char* text) {
     std::snprintf(field, N, "%s", text);
 }
 
-inline W16COUNTRY unitedStates() {
-    static const char* const months[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                           "July",    "August",   "September", "October", "November", "December"};
-    static const char* const days[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    W16COUNTRY c{};
-    c.iDate = 0;
-    setText(c.sDate, "/");
-    setText(c.sTime, ":");
-    setText(c.sShortDate, "M/d/yyyy");
-    setText(c.sLongDate, "dddd, MMMM dd, yyyy");
-    c.iTime = 0;
-    c.iTLZero = 0;
-    setText(c.s1159, "AM");
-    setText(c.s2359, "PM");
-    setText(c.sDecimal, ".");
-    setText(c.sThousand, ",");
-    c.iDigits = 2;
-    c.iLzero = 1;
-    setText(c.sCurrency, "$");
-    c.iCurrency = 0;
-    c.iCurrDigits = 2;
-    c.iNegCurr = 0;
-    for (int i = 0; i < 12; ++i) {
-        setText(c.sMonth[i], months[i]);
-        std::snprintf(c.sMonthShort[i], sizeof c.sMonthShort[i], "%.3s", months[i]);
-    }
-    for (int i = 0; i < 7; ++i) {
-        setText(c.sDay[i], days[i]);
-        std::snprintf(c.sDayShort[i], sizeof c.sDayShort[i], "%.3s", days[i]);
-    }
-    return c;
-}
+inline W16COUNTRY unitedStates() { return w16::UnitedStatesCountry(); }
 
 // Day-month-year with dots, a 24-hour clock with leading zeros, "," as decimal character,
 // "." for thousands, the amount before " €", and month names that are not all ASCII.
