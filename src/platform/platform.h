@@ -101,7 +101,7 @@ using Proc = void (*)(void);
 using ProcRef = uint32_t;  // 0 = none
 
 W16INTERNAL ProcRef MakeProcInstance(Proc);
-W16INTERNAL void FreeProcInstance(ProcRef);
+using ::FreeProcInstance;  // w16.h: releases one instance
 W16INTERNAL ProcRef ProcId(Proc);
 W16INTERNAL Proc ProcAddress(ProcRef);  // nullptr for 0 or an unknown id
 W16INTERNAL uint32_t ProcInstanceCount(ProcRef);
@@ -147,7 +147,6 @@ W16INTERNAL W16COUNTRY UnitedStatesCountry();
 // procedure; a message to any other window is answered with 0.
 // ---------------------------------------------------------------------------------------
 using WindowProc = intptr_t (*)(HWND, uint16_t message, uintptr_t wParam, intptr_t lParam);
-constexpr uint16_t CB_ADDSTRING = 0x0403;
 
 W16INTERNAL HWND CreateWindowWithProc(WindowProc);
 W16INTERNAL void DestroyWindow(HWND);

@@ -52,7 +52,10 @@ ProcRef MakeProcInstance(Proc proc) {
     return id;
 }
 
-void FreeProcInstance(ProcRef id) {
+}  // namespace w16
+
+extern "C" void FreeProcInstance(FARPROC id) {
+    using namespace w16;
     auto& entries = table().entries;
     if (id == 0 || id >= entries.size() || entries[id].proc == nullptr) return;
     ProcEntry& e = entries[id];
@@ -64,6 +67,10 @@ void FreeProcInstance(ProcRef id) {
         ++changeCount;
     }
 }
+
+extern "C" FARPROC MakeProcInstance(void (*proc)(void), HINSTANCE) { return w16::MakeProcInstance(proc); }
+
+namespace w16 {
 
 ProcRef ProcId(Proc proc) {
     auto& entries = table().entries;

@@ -135,7 +135,7 @@ TEST_F(Items, EnumerationVisitsTheListInOrder) {
 
 std::vector<std::string> comboStrings;
 intptr_t comboProc(HWND, uint16_t message, uintptr_t, intptr_t lParam) {
-    if (message == w16::CB_ADDSTRING) comboStrings.emplace_back(reinterpret_cast<const char*>(lParam));
+    if (message == CB_ADDSTRING) comboStrings.emplace_back(reinterpret_cast<const char*>(lParam));
     return 0;
 }
 
