@@ -99,6 +99,13 @@ KITAPI int16_t KITFMTVALIDNUMBERPICTURE(const KITFMTCONTEXT *context);
 /* Widest text of the context's datePicture, or previous when that is larger. */
 KITAPI int16_t KITFMTWIDESTDATE(const KITFMTCONTEXT *context, int16_t previous);
 
+/* The control and dialog classes of the dialogs ("KXEdit21", "KXListBox21",
+ * "KXCommandButton21", "KXOptionButton21", "KXStatic21", "KXGroupBox21" and the dialog class
+ * "BorDlgKXDialog21"), registered as global classes of the window layer when the library
+ * is loaded. A list box's entries changed (added, deleted, reset): call this with the list
+ * box so that it is redrawn and its scroll range fits its entries. */
+KITAPI void    KITLISTBOXCHANGED(HWND listBox);
+
 #ifdef __cplusplus
 }
 #endif

@@ -265,6 +265,17 @@ W16API void     InflateRect(RECT *, int16_t dx, int16_t dy);
 W16API int16_t  PtInRect(const RECT *, POINT);
 W16API int16_t  IntersectRect(RECT *out, const RECT *, const RECT *);
 
+/* message-filter hooks: the modal loops of dialogs and message boxes call them with
+ * MSGF_DIALOGBOX and the message (lParam: MSG *) before they handle it; a hook that returns
+ * nonzero has handled the message. The tools library's dialog class finds F1 this way. */
+typedef uint32_t HHOOK;
+typedef LRESULT (*HOOKPROC)(int16_t code, WPARAM, LPARAM);
+#define WH_MSGFILTER (-1)
+#define MSGF_DIALOGBOX 0
+W16API HHOOK   SetWindowsHookEx(int16_t hook, HOOKPROC, HINSTANCE, uint16_t task);
+W16API int16_t UnhookWindowsHookEx(HHOOK);
+W16API LRESULT CallNextHookEx(HHOOK, int16_t code, WPARAM, LPARAM);
+
 /* the help routine that the dialog class BorDlgKXDialog21 passes in lParam of message 0x83FF */
 typedef void (*W16HELPROC)(uint16_t command, uintptr_t datum);   /* datum: a context number or a keyword */
 

@@ -121,6 +121,16 @@ struct BinaryResource {
     uint32_t size;
 };
 
+// A named resource: a dialog template (RT_DIALOG, the platform's binary template layout)
+// or a bitmap (RT_BITMAP, a device-independent bitmap: BITMAPINFOHEADER, colour table,
+// rows bottom-up), compiled at build time from a resource source by tools/rc.
+struct NamedResource {
+    uint16_t type;
+    const char* name;   // upper case; looked up without regard to case
+    const void* data;
+    uint32_t size;
+};
+
 // The string table must be sorted by id.
 W16INTERNAL HINSTANCE RegisterModule(const char* fileName, std::span<const StringResource> strings,
                                      std::span<const BinaryResource> resources);
@@ -133,6 +143,10 @@ W16INTERNAL const char* FindString(HINSTANCE, uint16_t id);
 // The bytes of a binary resource, or nullptr (size set to 0).
 W16INTERNAL const void* FindResource(HINSTANCE, uint16_t type, uint16_t id, uint32_t* size);
 W16INTERNAL const char* GetModuleFileName(HINSTANCE);
+// Adds named resources to a module (the span must outlive it).
+W16INTERNAL void AddNamedResources(HINSTANCE, std::span<const NamedResource>);
+// The bytes of a named resource, or nullptr (size set to 0).
+W16INTERNAL const void* FindNamedResource(HINSTANCE, uint16_t type, const char* name, uint32_t* size);
 
 // ---------------------------------------------------------------------------------------
 // Country settings: W16GETCOUNTRY reads the locale once; after this call it reads it again.
