@@ -56,9 +56,11 @@ int operatorGroup(uint16_t op) {
     }
 }
 
+// A slot counts when its procedure name found an entry: a name that the resolve callback
+// did not know (or a container without one) leaves the slot's text without an entry.
 bool hasOperatorProcedure(const ExpressionContainer& c, uint16_t op, int16_t type) {
     if (type < 0 || type >= kOperatorSlots) return false;
-    return c.operatorTable[operatorGroup(op)].text[type] != 0;
+    return c.operatorTable[operatorGroup(op)].entry[type] != 0;
 }
 
 // May the operator stand after a left operand of this type?
