@@ -317,9 +317,9 @@ bool isRecursive(EC ec, const char* name, uint16_t ref) {
     if (n == nullptr || c == nullptr) return false;
     switch (n->kind) {
         case kNodePercent: case kNodeMultiply: case kNodePlus: case kNodeMinus: case kNodeDivide:
-        case kNodeConcat:
+        case kNodeConcat: case kNodeRange:
             return isRecursive(ec, name, uint16_t(n->first)) || isRecursive(ec, name, n->second);
-        case kNodeCall: {
+        case kNodeCall: case kNodeSet: {
             int count = array::count(c->itemStore, n->second);
             for (int i = 0; i < count; ++i) {
                 if (isRecursive(ec, name, array::handleAt(c->itemStore, n->second, i))) return true;

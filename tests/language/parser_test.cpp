@@ -209,6 +209,23 @@ TEST_F(Formulas, RecursionIsRefusedAtTheOutermostReference) {
     EXPECT_EQ(error.length, 2);
 }
 
+// A set or a range that reaches its own formula is refused as well: the use walks of the
+// dependency queries follow every reference and would never end.
+TEST_F(Formulas, RecursionThroughASetOrARangeIsRefused) {
+    create(R);
+    HEXP f = parse("n * 2", "F");
+    ASSERT_NE(parse("F() + 1", "G"), 0);
+    struct { const char* text; int16_t start, length; } cases[] = {
+        {"F(), 1", 0, 2}, {"1, G()", 3, 2}, {"F() AND 1", 0, 2}, {"1 AND G()", 6, 2}};
+    for (auto& c : cases) {
+        EXPECT_EQ(ZEFPARSEFORMULA(ec, f, c.text, "F", &error, &type), 0) << c.text;
+        EXPECT_EQ(error.code, 125) << c.text;
+        EXPECT_EQ(error.start, c.start) << c.text;
+        EXPECT_EQ(error.length, c.length) << c.text;
+        EXPECT_EQ(ZEFISNAMEDFORMULAUSED(ec, "X"), 0) << c.text;
+    }
+}
+
 int16_t anyOperator(EC, HEXP, int16_t, int16_t, void*, int16_t, void*, int16_t, void* result) {
     static_cast<uint8_t*>(result)[0] = 0;
     return 1;
