@@ -56,9 +56,11 @@ int operatorGroup(uint16_t op) {
     }
 }
 
+// A slot counts when its procedure name found an entry: a name that the resolve callback
+// did not know (or a container without one) leaves the slot's text without an entry.
 bool hasOperatorProcedure(const ExpressionContainer& c, uint16_t op, int16_t type) {
     if (type < 0 || type >= kOperatorSlots) return false;
-    return c.operatorTable[operatorGroup(op)].text[type] != 0;
+    return c.operatorTable[operatorGroup(op)].entry[type] != 0;
 }
 
 // May the operator stand after a left operand of this type?
@@ -315,9 +317,9 @@ bool isRecursive(EC ec, const char* name, uint16_t ref) {
     if (n == nullptr || c == nullptr) return false;
     switch (n->kind) {
         case kNodePercent: case kNodeMultiply: case kNodePlus: case kNodeMinus: case kNodeDivide:
-        case kNodeConcat:
+        case kNodeConcat: case kNodeRange:
             return isRecursive(ec, name, uint16_t(n->first)) || isRecursive(ec, name, n->second);
-        case kNodeCall: {
+        case kNodeCall: case kNodeSet: {
             int count = array::count(c->itemStore, n->second);
             for (int i = 0; i < count; ++i) {
                 if (isRecursive(ec, name, array::handleAt(c->itemStore, n->second, i))) return true;

@@ -46,7 +46,9 @@ void releaseNodeList(LocalHandle list);
 void releaseStored(LocalHandle stored);
 
 // True when the tree refers to the formula of that name, directly or through the named
-// formulas it refers to; code 125 is then set at the outermost offending reference.
+// formulas it refers to; code 125 is then set at the outermost offending reference. The
+// bounds of a range and the elements of a set are looked at too: a set or range formula
+// that reached itself would make the dependency queries' walks endless.
 bool isRecursive(EC ec, const char* name, uint16_t node);
 
 }  // namespace zef

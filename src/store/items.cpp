@@ -126,10 +126,13 @@ using namespace zef;
 namespace {
 
 // Deletes every formula that uses the item through the host's callback, then the item.
+// Kind 1 deletes from the data-item list and every other kind from the function list, but
+// the formulas are asked about with the caller's kind: only kind 0 finds the calls of a
+// function, kind 2 the references to a formula of the name, and any kind but 0, 1 and 2
+// offers no formula.
 int16_t deleteItemWithFormulas(EC ec, ExpressionContainer& c, int16_t kind, const char* name,
                                ZEFDELITEMPROC callback) {
     LocalHandle& list = kind == kDataItem ? c.dataItemList : c.functionList;
-    int16_t queryKind = kind == kDataItem ? kDataItem : kFunctionItem;
     int n = expressionCount(c);
     if (n == 0) {
         if (list != 0) deleteItemByName(c.itemStore, list, name);
@@ -150,7 +153,7 @@ int16_t deleteItemWithFormulas(EC ec, ExpressionContainer& c, int16_t kind, cons
     };
     for (int i = 0; i < n && result != 0 && !containerGone; ++i) {
         HEXP hexp = ZEFHEXPFROMORDINAL(ec, int16_t(i));
-        if (!ZEFISITEMUSED(ec, hexp, queryKind, name)) continue;
+        if (!ZEFISITEMUSED(ec, hexp, kind, name)) continue;
         if (isNamedFormulaReferenced(ec, hexp)) {
             deferred.push_back(hexp);
             continue;

@@ -92,6 +92,12 @@ TEST_F(KeptPlans, ChangesBetweenEvaluationsAreSeen) {
 
     ASSERT_EQ(ZEFSETOPERATORCALLBACK(ec, 3, 0, "TenTimes"), 1);
     EXPECT_EQ(value(h), "1250");
+    // A name that the resolve callback does not know leaves the slot without an entry:
+    // the kept procedure is not called any more.
+    ASSERT_EQ(ZEFSETOPERATORCALLBACK(ec, 3, 0, "Unknown"), 1);
+    EXPECT_EQ(value(h), "125");
+    ASSERT_EQ(ZEFSETOPERATORCALLBACK(ec, 3, 0, "TenTimes"), 1);
+    EXPECT_EQ(value(h), "1250");
 
     ASSERT_EQ(parse("Price - Amount", "", h), h);
     EXPECT_EQ(value(h), "20");

@@ -23,9 +23,9 @@ protected:
     void SetUp() override { create(0); }
     void TearDown() override { ZEFDESTROYEC(ec); }
 
-    void create(uint16_t flags, ZEFRENAMEPROC rename = nullptr) {
+    void create(uint16_t flags, ZEFRENAMEPROC rename = nullptr, ZEFRESOLVEPROC resolve = nullptr) {
         if (ec != 0) ZEFDESTROYEC(ec);
-        ec = ZEFCREATEEC(0, nullptr, rename, flags);
+        ec = ZEFCREATEEC(0, resolve, rename, flags);
         data("n", DT_NUMBER);
         data("m", DT_NUMBER);
         data("d", DT_DATETIME);

@@ -39,6 +39,10 @@ protected:
         auto& c = *zef::containerOf(ec);
         return zef::findItem(c.itemStore, c.dataItemList, name) != 0;
     }
+    bool hasFunction(const char* name) {
+        auto& c = *zef::containerOf(ec);
+        return zef::findItem(c.itemStore, c.functionList, name) != 0;
+    }
     std::string textOf(const char* name) {
         auto* e = zef::expressionRecord(ec, ZEFHEXPFROMNAME(ec, name));
         return zef::expressionText(*zef::containerOf(ec), *e);
@@ -75,6 +79,26 @@ TEST_F(ItemChanges, AnItemThatNoFormulaUsesGoesAtOnce) {
     EXPECT_TRUE(offered.empty());
     EXPECT_FALSE(hasDataItem("m"));
     EXPECT_EQ(ZEFDELETEEXPITEM(ec, 0, "SUMQty", nullptr), 1);
+}
+
+// Every kind but 1 deletes from the function list, but only kind 0 offers the formulas that
+// call the function; the other kinds delete the function and keep those formulas.
+TEST_F(ItemChanges, OnlyKindZeroOffersTheFormulasThatCallTheFunction) {
+    answer = Answer::Destroy;
+    ASSERT_NE(parse("NUM1(Qty) + 1", "G"), 0);
+    for (int16_t kind : {2, 3, 4, 5, -1}) {
+        offered.clear();
+        EXPECT_EQ(ZEFDELETEEXPITEM(ec, kind, "NUM1", onDelete), 1) << kind;
+        EXPECT_TRUE(offered.empty()) << kind;
+        EXPECT_FALSE(hasFunction("NUM1")) << kind;
+        EXPECT_EQ(ZEFGETEXPRESSIONCOUNT(ec), 5) << kind;
+        function("NUM1", DT_NUMBER, {{0, DT_NUMBER}});
+    }
+    offered.clear();
+    EXPECT_EQ(ZEFDELETEEXPITEM(ec, 0, "NUM1", onDelete), 1);
+    EXPECT_EQ(offered, (std::vector<std::string>{"G:NUM1"}));
+    EXPECT_FALSE(hasFunction("NUM1"));
+    EXPECT_EQ(ZEFGETEXPRESSIONCOUNT(ec), 4);
 }
 
 TEST_F(ItemChanges, RenamingADataItemRewritesTextsAndTrees) {

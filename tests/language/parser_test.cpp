@@ -1,5 +1,6 @@
 // Parsing and type checks: texts accepted with their DataType and tree shape, or refused
 // with the code, start and length of the error record.
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -208,7 +209,34 @@ TEST_F(Formulas, RecursionIsRefusedAtTheOutermostReference) {
     EXPECT_EQ(error.length, 2);
 }
 
+// A set or a range that reaches its own formula is refused as well: the use walks of the
+// dependency queries follow every reference and would never end.
+TEST_F(Formulas, RecursionThroughASetOrARangeIsRefused) {
+    create(R);
+    HEXP f = parse("n * 2", "F");
+    ASSERT_NE(parse("F() + 1", "G"), 0);
+    struct { const char* text; int16_t start, length; } cases[] = {
+        {"F(), 1", 0, 2}, {"1, G()", 3, 2}, {"F() AND 1", 0, 2}, {"1 AND G()", 6, 2}};
+    for (auto& c : cases) {
+        EXPECT_EQ(ZEFPARSEFORMULA(ec, f, c.text, "F", &error, &type), 0) << c.text;
+        EXPECT_EQ(error.code, 125) << c.text;
+        EXPECT_EQ(error.start, c.start) << c.text;
+        EXPECT_EQ(error.length, c.length) << c.text;
+        EXPECT_EQ(ZEFISNAMEDFORMULAUSED(ec, "X"), 0) << c.text;
+    }
+}
+
+int16_t anyOperator(EC, HEXP, int16_t, int16_t, void*, int16_t, void*, int16_t, void* result) {
+    static_cast<uint8_t*>(result)[0] = 0;
+    return 1;
+}
+// Knows every operator procedure but "Unknown".
+ZEFPROC resolveOperator(const char* name) {
+    return std::strcmp(name, "Unknown") == 0 ? nullptr : reinterpret_cast<ZEFPROC>(anyOperator);
+}
+
 TEST_F(Formulas, OperatorProceduresWidenThePermissions) {
+    create(0, nullptr, resolveOperator);
     data("k", DT_KEYWORD);
     HEXP h = parse("k + k");
     EXPECT_EQ(h, 0);
@@ -227,6 +255,38 @@ TEST_F(Formulas, OperatorProceduresWidenThePermissions) {
     EXPECT_EQ(error.code, 132);
     EXPECT_EQ(error.start, 4);
     EXPECT_EQ(error.length, 1);
+}
+
+// A slot whose procedure name found no entry (no resolve callback, or one that answered 0)
+// permits nothing: the parse fails at the operator and leaves the container as it was.
+TEST_F(Formulas, AnOperatorNameWithoutAnEntryPermitsNothing) {
+    struct Slot {
+        ZEFRESOLVEPROC resolve;
+        int16_t op, slot;
+        const char* name;
+        const char* text;
+        int16_t code, start, length;
+    } slots[] = {
+        {nullptr, 3, DT_STRING, "StrTimes", "s * s", 113, 2, 1},
+        {resolveOperator, 3, DT_STRING, "Unknown", "s * s", 113, 2, 1},
+        {resolveOperator, 0, DT_STRING, "Unknown", "s + s", 113, 2, 1},
+        {nullptr, 4, DT_NUMBER, "NumCat", "n || n", 111, 2, 2},
+        {nullptr, 1, DT_KEYWORD, "KeyMinus", "k - k", 132, 2, 1},
+    };
+    for (const Slot& t : slots) {
+        create(0, nullptr, t.resolve);
+        data("k", DT_KEYWORD);
+        ASSERT_EQ(ZEFSETOPERATORCALLBACK(ec, t.op, t.slot, t.name), 1) << t.text;
+        uint32_t items = itemBytes(), texts = textBytes(), heap = heapBytes();
+        EXPECT_EQ(parse(t.text), 0) << t.text << " with " << t.name;
+        EXPECT_EQ(error.code, t.code) << t.text;
+        EXPECT_EQ(error.start, t.start) << t.text;
+        EXPECT_EQ(error.length, t.length) << t.text;
+        EXPECT_EQ(ZEFGETEXPRESSIONCOUNT(ec), 0) << t.text;
+        EXPECT_EQ(itemBytes(), items) << t.text;
+        EXPECT_EQ(textBytes(), texts) << t.text;
+        EXPECT_EQ(heapBytes(), heap) << t.text;
+    }
 }
 
 TEST_F(Formulas, StringLiteralsMarkEscapedQuotes) {
