@@ -25,8 +25,10 @@ function(zef_add_library name)
 endfunction()
 
 # zef_add_object_library(NAME SOURCES...): an object library with the public headers and
-# the internal include roots.
+# the internal include roots. ZEF21_VERSION is the version that each library reports
+# (ZEFGETVERSION, DIALEXGETVERSION, ...), the one in the name of its shared object file.
 function(zef_add_object_library name)
   add_library(${name} OBJECT ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PRIVATE ZEF21_VERSION="${PROJECT_VERSION}")
 endfunction()
