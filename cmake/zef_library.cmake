@@ -10,8 +10,9 @@ function(zef_add_library name)
   endforeach()
   add_library(${name} SHARED ${objects})
   add_library(${name}_static STATIC ${objects})
+  # Installed, a library finds the libraries it needs beside it, wherever the prefix is.
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT}
-                        VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+                        VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
   set_target_properties(${name}_static PROPERTIES OUTPUT_NAME ${ARG_OUTPUT}_static)
   foreach(target ${name} ${name}_static)
     target_include_directories(${target} PUBLIC
