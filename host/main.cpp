@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     app.footer(std::string(zefDescription) + "\n\n" + zefFooterExamples);
     app.require_subcommand(0, 1);
     app.get_formatter()->column_width(34);
-    app.set_version_flag("--version", versionText, "Print the versions of zef and of the libraries it loaded and exit");
+    app.set_version_flag("--version", versionText, "Print the versions of zef and its libraries and exit");
 
     zefhost::RunOptions run;
     std::string columns;
