@@ -1,5 +1,7 @@
 # Installation: headers, libraries, a CMake package (find_package(zef21)) and a pkg-config
-# file per library.
+# file per library. Both are relocatable: they find the prefix from where they lie (the
+# pkg-config files through ${pcfiledir}), so a tree installed with --prefix, or moved
+# afterwards, works wherever it is.
 include(CMakePackageConfigHelpers)
 
 install(FILES include/zef21.h include/dialex21.h include/kitlib21.h include/decmat21.h include/w16.h
@@ -18,6 +20,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zef21ConfigVersion.cmake 
 install(FILES ${PROJECT_BINARY_DIR}/zef21Config.cmake ${PROJECT_BINARY_DIR}/zef21ConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zef21)
 
+file(RELATIVE_PATH PC_PREFIX_FROM_PCFILEDIR ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_PCFILEDIR "${PC_PREFIX_FROM_PCFILEDIR}")
 foreach(lib IN LISTS zef_install_targets)
   set(PC_NAME ${lib})
   if(lib STREQUAL "zef21")

@@ -20,6 +20,7 @@ int checkCommand(const std::string& formulaText, const std::string& data) {
         const ParseOutcome outcome = session.parse(spec.name, spec.text);
         if (!outcome.hexp) {
             std::fputs(formatFormulaError(spec.text, outcome.error).c_str(), stdout);
+            std::fputs(reservedWordHint(spec.name, outcome.error).c_str(), stdout);
             return 1;
         }
         const Category category = ZEFISEXPRANGE(session.ec(), outcome.hexp, 1)   ? Category::Set

@@ -4,6 +4,16 @@
 #include <algorithm>
 
 namespace zefhost {
+namespace {
+
+constexpr int16_t nameErrorCode = 107;  // ERR_NAME
+
+bool isWordOfLetters(std::string_view name) {
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+}  // namespace
 
 std::string errorMessage(int16_t code) {
     // The messages are the engine's own string table entries, numbered by the error codes.
@@ -38,6 +48,16 @@ std::string formatFormulaError(std::string_view text, const ZEFERROR& error) {
     report.append(length, '^');
     report += '\n';
     return report;
+}
+
+std::string reservedWordHint(std::string_view name, const ZEFERROR& error) {
+    // A word of letters is a name unless the scanner takes it for one of its own words: AND,
+    // a unit word, or DISTINCT or ALL, which every container of zef recognises
+    // (ZEF_FLAG_QUANTIFIERS). A leading "_" makes any of them an identifier, and so a name.
+    if (error.code != nameErrorCode || !isWordOfLetters(name)) return "";
+    return "A name cannot be AND, DISTINCT, ALL or a unit word (DAY, MONTH, YEAR, HOUR, MINUTE, SECOND, also with a "
+           "final S), in any letter case; _" +
+           std::string(name) + " can.\n";
 }
 
 }  // namespace zefhost

@@ -19,4 +19,9 @@ std::string errorMessage(int16_t code);
 // In a text of several lines, the line that holds the span start is shown.
 std::string formatFormulaError(std::string_view text, const ZEFERROR& error);
 
+// For a formula name that the engine refused with ERR_NAME because it is a word of the
+// formula language (Month, Days, and, Distinct), one line that says which words cannot be
+// names; an empty text for any other name or error.
+std::string reservedWordHint(std::string_view name, const ZEFERROR& error);
+
 }  // namespace zefhost

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "dialex21.h"
+#include "zef21.h"
 
 namespace {
 
@@ -11,7 +13,8 @@ const char* const zefDescription = R"(DESCRIPTION
   Every column becomes a data item; formulas may use the 45 built-in functions and the
   aggregates SUM, AVG, MIN, MAX and COUNT, which look at a whole column. Without a
   command, zef runs its demo: the shipped sample orders and formulas, the first rows with
-  the computed columns, and the totals.)";
+  the computed columns, and the totals. Each command has its own help (zef run --help,
+  zef check --help, ...), and the manual page (man zef) has them all.)";
 
 const char* const zefFooterExamples = R"(EXAMPLES
   zef
@@ -21,9 +24,7 @@ const char* const zefFooterExamples = R"(EXAMPLES
 
 EXIT STATUS
   0 success; 1 an error (reported on standard error); zef check gives 1 for a formula
-  that is not valid and 2 when it cannot check.
-
-Each command has its own help: zef run --help, zef check --help, ...)";
+  that is not valid and 2 when it cannot check.)";
 
 const char* const runSummary = "compute formulas for every row of a CSV file";
 
@@ -82,6 +83,13 @@ const char* const catalogDescription = R"(DESCRIPTION
   letter case): a summary of the server, or what the options ask for; several options
   may be given together.)";
 
+// zef's own version, then the version that each library it loaded reports, one a line.
+std::string versionText() {
+    return std::string("zef ") + ZEF21_VERSION + "\nlibzef21 " + ZEFGETVERSION() + "\nlibdialex21 " +
+           DIALEXGETVERSION() + "\nlibkitlib21 " + KITGETVERSION() + "\nlibdecmat21 " + DECGETVERSION() +
+           "\nlibw16 " + W16GETVERSION();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +97,7 @@ int main(int argc, char** argv) {
     app.footer(std::string(zefDescription) + "\n\n" + zefFooterExamples);
     app.require_subcommand(0, 1);
     app.get_formatter()->column_width(34);
+    app.set_version_flag("--version", versionText, "Print the versions of zef and its libraries and exit");
 
     zefhost::RunOptions run;
     std::string columns;

@@ -148,8 +148,9 @@ bool parseAll(Session& session, const std::vector<FormulaSpec>& specs) {
         // A name that is not valid or already taken is the name's fault, not the text's.
         if (outcome.error.code == nameErrorCode || outcome.error.code == duplicateNameCode) {
             const ZEFERROR atName{outcome.error.code, 0, static_cast<int16_t>(spec.name.size())};
-            std::fprintf(stderr, "zef: %s: the formula name %s is not valid:\n%s", spec.origin.c_str(),
-                         spec.name.c_str(), formatFormulaError(spec.name, atName).c_str());
+            std::fprintf(stderr, "zef: %s: the formula name %s is not valid:\n%s%s", spec.origin.c_str(),
+                         spec.name.c_str(), formatFormulaError(spec.name, atName).c_str(),
+                         reservedWordHint(spec.name, atName).c_str());
         } else {
             std::fprintf(stderr, "zef: %s: the formula%s%s does not parse:\n%s", spec.origin.c_str(),
                          spec.name.empty() ? "" : " ", spec.name.c_str(),

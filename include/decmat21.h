@@ -36,6 +36,9 @@ DECAPI uint8_t DECDATEENCODE(uint8_t *dest12, const DATETIMEREC *);
 DECAPI void    DECDATEDECODE(const uint8_t *src, int16_t length, DATETIMEREC *);
 DECAPI int32_t DECDATETOSERIAL(const DATETIMEREC *);
 DECAPI void    DECSERIALTODATE(int32_t serial, DATETIMEREC *);
+/* The version of this library as built, "major.minor.patch" (the number its shared object
+ * file carries): a constant text. */
+DECAPI const char *DECGETVERSION(void);
 
 #ifdef __cplusplus
 }

@@ -77,6 +77,9 @@ DIALEXAPI int16_t DIALEXQUERYSUPPORTEDSERVERS(int16_t position);
  * the first start); WEP does nothing and returns 1. */
 DIALEXAPI int16_t LIBMAIN(HINSTANCE, uint16_t dataSeg, uint16_t heapSize, const char *cmdLine);
 DIALEXAPI int16_t WEP(int16_t exitCode);
+/* The version of this library as built, "major.minor.patch" (the number its shared object
+ * file carries): a constant text. */
+DIALEXAPI const char *DIALEXGETVERSION(void);
 
 #ifdef __cplusplus
 }

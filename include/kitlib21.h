@@ -27,6 +27,10 @@ extern "C" {
 
 #define KIT_NUMBER_SIZE 13
 
+/* The version of this library as built, "major.minor.patch" (the number its shared object
+ * file carries): a constant text. */
+KITAPI const char *KITGETVERSION(void);
+
 KITAPI void    KITNUMFROMLONG(uint8_t *result, int32_t value);
 /* plain digits, optional '-', '.', exponent; 1 ok, 0 not a number (result null) */
 KITAPI int16_t KITNUMFROMTEXT(uint8_t *result, const char *text);

@@ -76,6 +76,10 @@ W16API void W16SETCOUNTRY(const W16COUNTRY *);
  * after W16SETCOUNTRY(NULL) or ZEF21's FUNWININICHANGE. */
 W16API void W16GETCOUNTRY(W16COUNTRY *);
 
+/* The version of this library as built, "major.minor.patch" (the number its shared object
+ * file carries): a constant text. Not the version of the platform it stands in for. */
+W16API const char *W16GETVERSION(void);
+
 
 /* ======================================================================================
  * The window layer: the Windows 3.1 USER and GDI calls that the engine's dialogs, hosts

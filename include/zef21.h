@@ -90,6 +90,10 @@ typedef int16_t (*ZEFLOADERRPROC)(EC, const char *text, const ZEFERROR *error);
 
 ZEFAPI int16_t LIBMAIN(HINSTANCE, uint16_t dataSeg, uint16_t heapSize, const char *cmdLine); /* also run once at load */
 ZEFAPI int16_t WEP(int16_t exitCode);
+/* The version of this library as built, "major.minor.patch" (the number its shared object
+ * file carries, libzef21.so.0.1.0 for "0.1.0"): a constant text, for hosts that report
+ * which libraries they loaded. */
+ZEFAPI const char *ZEFGETVERSION(void);
 
 ZEFAPI EC      ZEFCREATEEC(HWND owner, ZEFRESOLVEPROC, ZEFRENAMEPROC, uint16_t flags);
 ZEFAPI int16_t ZEFDESTROYEC(EC);

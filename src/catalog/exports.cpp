@@ -79,4 +79,6 @@ int16_t LIBMAIN(HINSTANCE, uint16_t, uint16_t, const char*) {
 
 int16_t WEP(int16_t) { return 1; }
 
+const char* DIALEXGETVERSION(void) { return ZEF21_VERSION; }
+
 }  // extern "C"

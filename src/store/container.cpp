@@ -88,6 +88,8 @@ int16_t LIBMAIN(HINSTANCE instance, uint16_t, uint16_t, const char*) {
 
 int16_t WEP(int16_t) { return 1; }
 
+const char* ZEFGETVERSION(void) { return ZEF21_VERSION; }
+
 EC ZEFCREATEEC(HWND owner, ZEFRESOLVEPROC resolve, ZEFRENAMEPROC rename, uint16_t flags) {
     StoreId heap = library().heap;
     LocalHandle ec = w16::LocalAlloc(heap, w16::LMEM_FIXED | w16::LMEM_ZEROINIT, sizeof(ExpressionContainer));

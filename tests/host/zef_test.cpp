@@ -283,6 +283,43 @@ TEST_F(ZefTest, BadFormulaFailsTheRunAndLeavesNoFiles) {
     EXPECT_FALSE(zef.exists("c.zefc"));
 }
 
+TEST_F(ZefTest, AWordOfTheLanguageRefusedAsANameGetsOneLineOfHint) {
+    const std::string hint =
+        "A name cannot be AND, DISTINCT, ALL or a unit word (DAY, MONTH, YEAR, HOUR, MINUTE, SECOND, also with a final "
+        "S), in any letter case; _";
+    const struct {
+        const char* name;
+        bool hinted;  // else refused for another fault of the name
+    } cases[] = {{"Month", true}, {"Days", true}, {"sECONDs", true}, {"and", true},        {"DISTINCT", true},
+                 {"All", true},   {"Total Sales", false},             {"1abc", false}, {"a.b.c.d", false}};
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const ZefResult result = run({"run", "orders.csv", "-f", name + " = DateMonth(When)"});
+        EXPECT_EQ(result.status, 1) << name;
+        const std::string marked = "  " + name + "\n  " + std::string(name.size(), '^') + "\n";
+        if (c.hinted) {
+            EXPECT_THAT(result.err, HasSubstr("ERR_NAME: Invalid Formula Name.\n" + marked + hint + name + " can.\n"));
+        } else {
+            EXPECT_THAT(result.err, AllOf(HasSubstr("ERR_NAME"), HasSubstr(marked), Not(HasSubstr(hint)))) << name;
+        }
+    }
+    EXPECT_EQ(run({"run", "orders.csv", "-f", "_Month = DateMonth(When)", "--columns", "_Month"}).out,
+              "_Month\n1\n2\n3\n");
+    const ZefResult checked = run({"check", "Month = DateMonth(When)", "--data", "orders.csv"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, "ERR_NAME: Invalid Formula Name.\n  DateMonth(When)\n  ^^^^^^^^^^^^^^^\n" + hint + "Month can.\n");
+    EXPECT_THAT(run({"check", "Qty * * 2", "--data", "orders.csv"}).out, Not(HasSubstr(hint)));
+}
+
+TEST_F(ZefTest, VersionNamesZefAndEachLibraryItLoaded) {
+    const std::string version = ZEF_VERSION;
+    const ZefResult result = run({"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "zef " + version + "\nlibzef21 " + version + "\nlibdialex21 " + version + "\nlibkitlib21 " +
+                              version + "\nlibdecmat21 " + version + "\nlibw16 " + version + "\n");
+    EXPECT_THAT(run({"--help"}).out, HasSubstr("--version"));
+}
+
 TEST_F(ZefTest, HelpForEveryCommand) {
     for (const char* command : {"run", "check", "show", "catalog"}) {
         const ZefResult result = run({command, "--help"});

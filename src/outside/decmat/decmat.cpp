@@ -109,4 +109,6 @@ void DECSERIALTODATE(int32_t serial, DATETIMEREC* rec) {
     setDate(int32_t(s), *rec);
 }
 
+const char* DECGETVERSION(void) { return ZEF21_VERSION; }
+
 }  // extern "C"
