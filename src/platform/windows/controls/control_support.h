@@ -71,6 +71,28 @@ struct FontMetrics {
 W16INTERNAL FontMetrics measureFont(HFONT font);
 W16INTERNAL TEXTMETRIC textMetricsOf(HFONT font);
 
+// A control that keeps a copy of its window text for painting (buttons, statics): its
+// handling of creation, WM_SETTEXT, WM_SETFONT, WM_GETFONT, WM_ENABLE and
+// WM_ERASEBKGND (the paint draws everything).
+class TextControl : public WindowObject {
+public:
+    explicit TextControl(HWND hwnd) : hwnd_(hwnd) {}
+
+protected:
+    // True when the message was one of those; result is its answer.
+    W16INTERNAL bool handleCommon(uint16_t message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
+
+    HWND hwnd_;
+    uint32_t style_ = 0;
+    ControlFont font_;
+    std::string text_;
+};
+
+// The top line or entry after a WM_VSCROLL of the code (and thumb position), from the
+// current one, a page's step and the last one allowed.
+int scrolledTo(uint16_t code, uint16_t position, int current, int page, int last);
+
 // ---- painting ----
 // Draws on a context with the control's font selected; releases the brushes it made and
 // puts the context's font back when it goes.

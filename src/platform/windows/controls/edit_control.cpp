@@ -517,18 +517,7 @@ void EditControl::mouseMove(int16_t x, int16_t y) {
 
 void EditControl::vscroll(uint16_t code, uint16_t position) {
     if (!multiLine()) return;
-    int page = std::max(1, visibleLines() - 1);
-    switch (code) {
-    case SB_LINEUP: setFirstLine(firstLine_ - 1); break;
-    case SB_LINEDOWN: setFirstLine(firstLine_ + 1); break;
-    case SB_PAGEUP: setFirstLine(firstLine_ - page); break;
-    case SB_PAGEDOWN: setFirstLine(firstLine_ + page); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: setFirstLine(signedWord(position)); break;
-    case SB_TOP: setFirstLine(0); break;
-    case SB_BOTTOM: setFirstLine(layout().lineCount()); break;
-    default: break;
-    }
+    setFirstLine(scrolledTo(code, position, firstLine_, std::max(1, visibleLines() - 1), layout().lineCount()));
 }
 
 void EditControl::focusChanged(bool focused) {
