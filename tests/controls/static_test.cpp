@@ -16,7 +16,7 @@ HWND staticWithText(const std::string& text) {
 
 std::vector<w16::DrawOp> textsOf(HWND hwnd) {
     std::vector<w16::DrawOp> out;
-    for (const w16::DrawOp& op : test_support::ViewOf(hwnd)->displayList) {
+    for (const w16::DrawOp& op : drawingOf(hwnd)) {
         if (op.kind == w16::DrawKind::Text) out.push_back(op);
     }
     return out;

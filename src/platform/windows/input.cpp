@@ -86,6 +86,25 @@ Window* descend(Window& w, POINT pt) {
     return &w;
 }
 
+// What lies under the point below a window that let the mouse through (HTTRANSPARENT, a
+// group box or a static): the next sibling under it that holds the point, and what lies in
+// that, as the platform's hit test goes on; without one, the parent.
+Window* beneath(const Window& w, POINT pt) {
+    Window* parent = Find(w.parent);
+    if (parent == nullptr) return nullptr;
+    const std::vector<HWND>& siblings = parent->children;
+    auto it = std::find(siblings.begin(), siblings.end(), w.hwnd);
+    if (it == siblings.end()) return parent;
+    for (++it; it != siblings.end(); ++it) {
+        Window* sibling = Find(*it);
+        if (sibling == nullptr || !(sibling->style & WS_VISIBLE)) continue;
+        RECT r = ScreenRect(*sibling);
+        if (!PtInRect(&r, pt)) continue;
+        return (sibling->style & WS_DISABLED) ? parent : descend(*sibling, pt);
+    }
+    return parent;
+}
+
 Window* windowAt(POINT pt) {
     for (HWND h : TopLevelWindows()) {
         Window* w = Find(h);
@@ -163,7 +182,7 @@ void routeMouse(const W16INPUTEVENT& e) {
     int16_t hit = HTCLIENT;
     if (f.capture == 0) {
         hit = int16_t(SendMessage(h, WM_NCHITTEST, 0, screen));
-        while (hit == HTTRANSPARENT && (target = Find(target->parent)) != nullptr) {
+        while (hit == HTTRANSPARENT && (target = beneath(*target, pt)) != nullptr) {
             h = target->hwnd;
             hit = int16_t(SendMessage(h, WM_NCHITTEST, 0, screen));
         }

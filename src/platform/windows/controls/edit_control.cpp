@@ -361,11 +361,7 @@ void EditControl::setSelection(int anchor, int caret, bool scroll) {
     if (changed) invalidate();
 }
 
-void EditControl::moveCaret(int to, bool extend) {
-    int keepX = wantedX_;
-    setSelection(extend ? anchor_ : to, to, true);
-    wantedX_ = int16_t(keepX);
-}
+void EditControl::moveCaret(int to, bool extend) { setSelection(extend ? anchor_ : to, to, true); }
 
 bool EditControl::refuseReadOnly() {
     if (!readOnly()) return false;
@@ -724,7 +720,7 @@ LRESULT EditControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
     case EM_GETFIRSTVISIBLELINE: return multiLine() ? firstLine_ : 0;
     case EM_LINESCROLL: return lineScroll(lParam);
     case EM_SETREADONLY:
-        style_ = wParam ? (style_ | ES_READONLY) : (style_ & ~uint32_t(ES_READONLY));
+        style_ = wParam ? (windowStyle(hwnd_) | ES_READONLY) : (windowStyle(hwnd_) & ~uint32_t(ES_READONLY));
         SetWindowLong(hwnd_, GWL_STYLE, int32_t(style_));
         return TRUE;
     default: return DefWindowProc(hwnd_, message, wParam, lParam);
