@@ -360,16 +360,24 @@ TEST_F(EditMultiLine, WrapsAtBlanksAndScrollsWithItsScrollBar) {
         ReleaseDC(text, dc);
         EXPECT_EQ(send(kText, EM_LINEINDEX, WPARAM(lines)), -1);
 
-        // the scroll range: the lines less the lines that can be seen
+        // the scroll range: the lines less the lines that can be seen whole
         w16::WindowView view = viewOf(kText);
+        TEXTMETRIC tm{};
+        HDC measuring = CreateCompatibleDC(0);
+        SelectObject(measuring, HGDIOBJ(send(kText, WM_GETFONT)));
+        GetTextMetrics(measuring, &tm);
+        DeleteDC(measuring);
+        int clientBottom = view.client.bottom - view.rect.top;
         int shown = 0;
         std::vector<int16_t> rows;
         for (const w16::DrawOp& op : view.displayList) {
-            if (op.kind == w16::DrawKind::Text && std::find(rows.begin(), rows.end(), op.y) == rows.end()) {
+            if (op.kind == w16::DrawKind::Text && op.y + tm.tmHeight <= clientBottom &&
+                std::find(rows.begin(), rows.end(), op.y) == rows.end()) {
                 rows.push_back(op.y);
             }
         }
         shown = int(rows.size());
+        ASSERT_LT(shown, lines);
         EXPECT_EQ(view.scrollMax, lines - shown);
         EXPECT_EQ(send(kText, EM_GETFIRSTVISIBLELINE), 0);
         EXPECT_NE(send(kText, EM_LINESCROLL, 0, MAKELPARAM(1, 0)), 0);

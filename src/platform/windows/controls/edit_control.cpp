@@ -633,8 +633,11 @@ void EditControl::paint() {
     {
         Painter painter(dc, font_.handle());
         painter.fill(clientRect(hwnd_), kWhite);
+        // A multi-line field shows whole lines only (its first line always).
         int16_t bottom = textArea().bottom;
-        for (int line = multiLine() ? firstLine_ : 0; line < layout().lineCount() && lineTop(line) < bottom; ++line) {
+        int first = multiLine() ? firstLine_ : 0;
+        for (int line = first; line < layout().lineCount(); ++line) {
+            if (line > first && lineTop(line) + lineHeight() > bottom) break;
             paintLine(painter, line);
         }
     }
