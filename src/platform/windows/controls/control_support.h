@@ -109,7 +109,8 @@ public:
     HDC dc() const { return dc_; }
     void fill(const RECT& rect, COLORREF colour);
     void frame(const RECT& rect, COLORREF colour);
-    // A raised (or, pressed, sunken) 3-D edge two pixels wide just inside rect.
+    // A raised 3-D edge two pixels wide just inside rect (white above and left, grey below
+    // and right), or, pressed, a grey line above and left.
     void raisedEdge(const RECT& rect, bool pressed);
     // A sunken field edge: grey and black above and left, white and light grey below and right.
     void sunkenEdge(const RECT& rect);

@@ -383,8 +383,9 @@ void ListBox::paint() {
         RECT client = clientRect(hwnd_);
         painter.fill(client, kWhite);
         for (int index = top_; index < entries_.count(); ++index) {
-            RECT rect = entryRect(index);
-            if (rect.top >= client.bottom) break;
+            int16_t top = int16_t((index - top_) * itemHeight_);
+            if (top >= client.bottom) break;
+            RECT rect{0, top, client.right, int16_t(top + itemHeight_)};
             if (ownerDrawn(style_)) {
                 sendDrawItem(hwnd_, ODT_LISTBOX, int16_t(index), ODA_DRAWENTIRE, stateOf(index), dc, rect,
                              entries_.at(index).data);
