@@ -20,8 +20,6 @@ namespace w16::controls {
 namespace {
 
 constexpr int16_t kTextMargin = 2;
-constexpr int kWheelLines = 3;
-constexpr int kWheelDelta = 120;
 
 class ListBox : public WindowObject {
 public:
@@ -457,7 +455,7 @@ LRESULT ListBox::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
             ReleaseCapture();
         }
         return 0;
-    case WM_MOUSEWHEEL: setTop(top_ - signedWord(wParam) * kWheelLines / kWheelDelta); return 0;
+    case WM_MOUSEWHEEL: setTop(top_ - wheelLines(wParam)); return 0;
     case WM_VSCROLL: vscroll(wParam, LOWORD(lParam)); return 0;
     case LB_ADDSTRING: return addString(lParam, true);
     case LB_INSERTSTRING: return insertString(wParam, lParam);
