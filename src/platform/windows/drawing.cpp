@@ -9,6 +9,7 @@
 
 #include "platform/windows/fonts.h"
 #include "platform/windows/gdi.h"
+#include "platform/windows/rectangles.h"
 
 namespace w16::layer {
 namespace {
@@ -25,20 +26,64 @@ int unitsPerInch(int16_t mode) {
     }
 }
 
-void record(DeviceContext& dc, DrawOp&& op) {
-    Window* w = TargetWindow(dc);
-    if (w == nullptr) return;
-    if (op.kind != DrawKind::Text && !IntersectRect(&op.clip, &op.rect, &dc.clip)) return;
-    op.clip = dc.clip;
-    w->clientOps.push_back(std::move(op));
-    Recorded(*w, dc);
+// The character and offset buffers of the text operations that full paints replaced,
+// handed to the next text operations, so that painting the same texts again allocates
+// nothing. Never destroyed, as the rest of the layer's state.
+struct SpareBuffers {
+    std::vector<std::string> texts;                // only those longer than a string holds inline
+    std::vector<std::vector<int16_t>> offsets;
+};
+SpareBuffers& spares() {
+    static SpareBuffers* s = new SpareBuffers;
+    return *s;
 }
 
-DrawOp rectOp(DrawKind kind, RECT r, COLORREF colour) {
-    DrawOp op;
+// An operation of that kind clipped to the context, added to the window's list.
+DrawOp& addOp(Window& w, const DeviceContext& dc, DrawKind kind) {
+    DrawOp& op = w.clientOps.emplace_back();
     op.kind = kind;
-    op.rect = r;
-    op.colour = colour;
+    op.clip = dc.clip;
+    return op;
+}
+
+// An operation of that kind over rect (window coordinates) added to the window's list, or
+// nullptr when the context draws into no window or rect lies outside the clip.
+DrawOp* addRectOp(DeviceContext& dc, DrawKind kind, const RECT& rect) {
+    Window* w = TargetWindow(dc);
+    RECT visible;
+    if (w == nullptr || !Intersect(visible, rect, dc.clip)) return nullptr;
+    DrawOp& op = addOp(*w, dc, kind);
+    op.rect = rect;
+    Recorded(*w, dc);
+    return &op;
+}
+
+void recordRect(DeviceContext& dc, DrawKind kind, const RECT& rect, COLORREF colour) {
+    if (DrawOp* op = addRectOp(dc, kind, rect)) op->colour = colour;
+}
+
+// A text operation at `at` (window coordinates): its characters, their offsets in the
+// context's font and the context's colours. Texts are never left out by the clip: a
+// display clips them character by character.
+DrawOp& addText(Window& w, const DeviceContext& dc, POINT at, std::string_view text) {
+    DrawOp& op = addOp(w, dc, DrawKind::Text);
+    op.x = at.x;
+    op.y = at.y;
+    op.font = dc.face;
+    SpareBuffers& s = spares();
+    if (text.size() >= sizeof(std::string) && !s.texts.empty()) {
+        op.text = std::move(s.texts.back());
+        s.texts.pop_back();
+    }
+    op.text.assign(text);
+    if (!s.offsets.empty()) {
+        op.offsets = std::move(s.offsets.back());
+        s.offsets.pop_back();
+    }
+    TextOffsets(dc.face, text, op.offsets);
+    op.colour = dc.textColour;
+    op.background = dc.backColour;
+    op.opaque = dc.backMode == OPAQUE;
     return op;
 }
 
@@ -49,43 +94,38 @@ void forPixels(DeviceContext& dc, const RECT& r, F f) {
     if (b == nullptr) return;
     RECT bounds{0, 0, b->width, b->height}, hit;
     RECT device = ToWindow(dc, r);
-    if (!IntersectRect(&hit, &device, &bounds)) return;
+    if (!Intersect(hit, device, bounds)) return;
     for (int16_t y = hit.top; y < hit.bottom; ++y) {
         for (int16_t x = hit.left; x < hit.right; ++x) f(b->pixels[size_t(y) * size_t(b->width) + size_t(x)]);
     }
     b->serial = NextSerial();
 }
 
-DrawOp textOp(DeviceContext& dc, POINT at, std::string_view text, uint16_t face) {
-    DrawOp op;
-    op.kind = DrawKind::Text;
-    op.x = at.x;
-    op.y = at.y;
-    op.font = face;
-    op.text.assign(text);
-    TextOffsets(face, text, op.offsets);
-    op.colour = dc.textColour;
-    op.background = dc.backColour;
-    op.opaque = dc.backMode == OPAQUE;
-    return op;
-}
-
+// A line of a DrawText: a view of the text itself, or of the copy of its paragraph without
+// the '&' prefixes.
 struct Line {
-    std::string text;
+    std::string_view text;
     int underline = -1;   // the character to underline, or -1
     int32_t width = 0;
 };
 
-// Removes '&' prefixes: "&&" is one '&', '&' before a character underlines it.
-Line withoutPrefixes(std::string_view text, bool prefixes) {
+// Removes '&' prefixes: "&&" is one '&', '&' before a character underlines it. A paragraph
+// with prefixes is copied to the end of `stripped`, which has room for the whole text.
+Line withoutPrefixes(std::string_view text, bool prefixes, std::string& stripped) {
     Line line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (prefixes && text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-            if (text[i] != '&') line.underline = int(line.text.size());
-        }
-        line.text += text[i];
+    if (!prefixes || text.find('&') == std::string_view::npos) {
+        line.text = text;
+        return line;
     }
+    size_t begin = stripped.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != '&') line.underline = int(stripped.size() - begin);
+        }
+        stripped += text[i];
+    }
+    line.text = std::string_view(stripped).substr(begin);
     return line;
 }
 
@@ -93,11 +133,11 @@ Line withoutPrefixes(std::string_view text, bool prefixes) {
 // wider than the line is broken where it no longer fits, so no text is lost.
 void wrap(const Line& para, uint16_t face, int32_t width, std::vector<Line>& out) {
     const fonts::SizeMetrics& m = MetricsOf(face);
-    const std::string& s = para.text;
+    std::string_view s = para.text;
     size_t start = 0;
     do {
         int32_t w = 0;
-        size_t end = start, lastSpace = std::string::npos;
+        size_t end = start, lastSpace = std::string_view::npos;
         while (end < s.size()) {
             int32_t cw = CharWidth(m, s[end]);
             if (s[end] == ' ') lastSpace = end;
@@ -106,47 +146,49 @@ void wrap(const Line& para, uint16_t face, int32_t width, std::vector<Line>& out
             ++end;
         }
         size_t next = end;
-        if (end < s.size() && lastSpace != std::string::npos && lastSpace > start) {
+        if (end < s.size() && lastSpace != std::string_view::npos && lastSpace > start) {
             end = lastSpace;
             next = lastSpace + 1;
         }
         size_t trimmed = end;
         while (trimmed > start && s[trimmed - 1] == ' ') --trimmed;
-        Line line;
+        Line& line = out.emplace_back();
         line.text = s.substr(start, trimmed - start);
         if (para.underline >= int(start) && para.underline < int(trimmed)) line.underline = para.underline - int(start);
-        out.push_back(std::move(line));
         while (next < s.size() && s[next] == ' ' && next > start) ++next;
         start = next;
     } while (start < s.size());
 }
 
-std::vector<Line> layoutLines(std::string_view text, uint16_t format, uint16_t face, int32_t width) {
-    std::vector<Line> lines;
+// The lines of a DrawText with their widths, into `lines`; `stripped` holds the paragraphs
+// that had prefixes removed. Both are the caller's, kept between calls for their buffers.
+void layoutLines(std::string_view text, uint16_t format, uint16_t face, int32_t width, std::string& stripped,
+                 std::vector<Line>& lines) {
+    lines.clear();
+    stripped.clear();
+    stripped.reserve(text.size());
     bool prefixes = !(format & DT_NOPREFIX);
     if (format & DT_SINGLELINE) {
-        lines.push_back(withoutPrefixes(text, prefixes));
+        lines.push_back(withoutPrefixes(text, prefixes, stripped));
     } else {
         size_t start = 0;
         while (true) {
             size_t end = text.find_first_of("\r\n", start);
-            Line para = withoutPrefixes(text.substr(start, end == std::string_view::npos ? end : end - start), prefixes);
+            Line para =
+                withoutPrefixes(text.substr(start, end == std::string_view::npos ? end : end - start), prefixes, stripped);
             if (format & DT_WORDBREAK) {
                 wrap(para, face, width, lines);
             } else {
-                lines.push_back(std::move(para));
+                lines.push_back(para);
             }
             if (end == std::string_view::npos) break;
             start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     }
     for (Line& line : lines) line.width = TextWidth(face, line.text);
-    return lines;
 }
 
 }  // namespace
-
-Window* TargetWindow(const DeviceContext& dc) { return dc.window != 0 ? Find(dc.window) : nullptr; }
 
 void Recorded(Window& w, const DeviceContext&) {
     Touch(w);
@@ -155,18 +197,29 @@ void Recorded(Window& w, const DeviceContext&) {
     if (w.clientOps.size() > kDisplayListLimit && !w.needsPaint) InvalidateWhole(w, true);
 }
 
-POINT ToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
+void ClearDisplayList(Window& w) {
+    SpareBuffers& s = spares();
+    for (DrawOp& op : w.clientOps) {
+        if (op.kind != DrawKind::Text) continue;
+        if (op.text.capacity() >= sizeof(std::string) && s.texts.size() < kDisplayListLimit) {
+            op.text.clear();
+            s.texts.push_back(std::move(op.text));
+        }
+        if (op.offsets.capacity() > 0 && s.offsets.size() < kDisplayListLimit) {
+            op.offsets.clear();
+            s.offsets.push_back(std::move(op.offsets));
+        }
+    }
+    w.clientOps.clear();
+}
+
+POINT ScaledToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
     int upi = unitsPerInch(dc.mapMode);
     if (upi != 0) {
         x = int16_t(int32_t(x) * 96 / upi);
         y = int16_t(-int32_t(y) * 96 / upi);
     }
     return POINT{int16_t(x + dc.origin.x), int16_t(y + dc.origin.y)};
-}
-
-RECT ToWindow(const DeviceContext& dc, const RECT& r) {
-    POINT a = ToWindow(dc, r.left, r.top), b = ToWindow(dc, r.right, r.bottom);
-    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 }  // namespace w16::layer
@@ -185,7 +238,7 @@ int16_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (dc->memory) {
         forPixels(*dc, *rect, [colour](COLORREF& p) { p = colour; });
     } else {
-        record(*dc, rectOp(DrawKind::Fill, ToWindow(*dc, *rect), colour));
+        recordRect(*dc, DrawKind::Fill, ToWindow(*dc, *rect), colour);
     }
     return 1;
 }
@@ -195,7 +248,7 @@ void FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (dc == nullptr || rect == nullptr || dc->memory) return;
     bool none;
     COLORREF colour = BrushColour(brush, none);
-    if (!none) record(*dc, rectOp(DrawKind::Frame, ToWindow(*dc, *rect), colour));
+    if (!none) recordRect(*dc, DrawKind::Frame, ToWindow(*dc, *rect), colour);
 }
 
 void InvertRect(HDC hdc, const RECT* rect) {
@@ -204,21 +257,24 @@ void InvertRect(HDC hdc, const RECT* rect) {
     if (dc->memory) {
         forPixels(*dc, *rect, [](COLORREF& p) { p = ~p & 0xFFFFFF; });
     } else {
-        record(*dc, rectOp(DrawKind::Invert, ToWindow(*dc, *rect), 0));
+        recordRect(*dc, DrawKind::Invert, ToWindow(*dc, *rect), 0);
     }
 }
 
 void DrawFocusRect(HDC hdc, const RECT* rect) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || rect == nullptr || dc->memory) return;
-    record(*dc, rectOp(DrawKind::FocusRect, ToWindow(*dc, *rect), 0));
+    recordRect(*dc, DrawKind::FocusRect, ToWindow(*dc, *rect), 0);
 }
 
 int16_t TextOut(HDC hdc, int16_t x, int16_t y, const char* text, int16_t count) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || text == nullptr) return 0;
     size_t n = count < 0 ? std::strlen(text) : size_t(count);
-    if (!dc->memory) record(*dc, textOp(*dc, ToWindow(*dc, x, y), std::string_view(text, n), FaceOfDc(*dc)));
+    if (Window* w = TargetWindow(*dc)) {
+        addText(*w, *dc, ToWindow(*dc, x, y), std::string_view(text, n));
+        Recorded(*w, *dc);
+    }
     return 1;
 }
 
@@ -228,7 +284,10 @@ int16_t DrawText(HDC hdc, const char* text, int16_t count, RECT* rect, uint16_t 
     size_t n = count < 0 ? std::strlen(text) : size_t(count);
     uint16_t face = FaceOfDc(*dc);
     int16_t lineHeight = CellHeight(face);
-    std::vector<Line> lines = layoutLines(std::string_view(text, n), format, face, rect->right - rect->left);
+    // DrawText calls nothing that draws text again: its buffers are kept for the next call
+    static std::string stripped;
+    static std::vector<Line> lines;
+    layoutLines(std::string_view(text, n), format, face, rect->right - rect->left, stripped, lines);
     int16_t height = int16_t(lineHeight * int16_t(lines.size()));
     if (format & DT_CALCRECT) {
         int32_t widest = 0;
@@ -237,30 +296,25 @@ int16_t DrawText(HDC hdc, const char* text, int16_t count, RECT* rect, uint16_t 
         rect->bottom = int16_t(rect->top + height);
         return height;
     }
-    if (dc->memory) return height;
+    Window* w = TargetWindow(*dc);
+    if (w == nullptr) return height;
     int16_t y = rect->top;
     if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = int16_t(rect->top + (rect->bottom - rect->top - lineHeight) / 2);
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = int16_t(rect->bottom - lineHeight);
     RECT savedClip = dc->clip;
-    if (!(format & DT_NOCLIP)) {
-        RECT box = ToWindow(*dc, *rect);
-        if (!IntersectRect(&dc->clip, &savedClip, &box)) dc->clip = RECT{};
-    }
-    const fonts::SizeMetrics& m = MetricsOf(face);
+    if (!(format & DT_NOCLIP)) Intersect(dc->clip, savedClip, ToWindow(*dc, *rect));
+    int16_t ascent = MetricsOf(face).ascent;
     for (const Line& line : lines) {
         int16_t x = rect->left;
         if (format & DT_CENTER) x = int16_t(rect->left + (rect->right - rect->left - line.width) / 2);
         if (format & DT_RIGHT) x = int16_t(rect->right - line.width);
-        DrawOp op = textOp(*dc, ToWindow(*dc, x, y), line.text, face);
+        const DrawOp& op = addText(*w, *dc, ToWindow(*dc, x, y), line.text);
+        Recorded(*w, *dc);
         if (line.underline >= 0) {
             int16_t ux = int16_t(op.x + op.offsets[size_t(line.underline)]);
             int16_t uw = int16_t(op.offsets[size_t(line.underline) + 1] - op.offsets[size_t(line.underline)]);
-            int16_t uy = int16_t(op.y + m.ascent + 1);
-            DrawOp underline = rectOp(DrawKind::Fill, RECT{ux, uy, int16_t(ux + uw), int16_t(uy + 1)}, dc->textColour);
-            record(*dc, std::move(op));
-            record(*dc, std::move(underline));
-        } else {
-            record(*dc, std::move(op));
+            int16_t uy = int16_t(op.y + ascent + 1);
+            recordRect(*dc, DrawKind::Fill, RECT{ux, uy, int16_t(ux + uw), int16_t(uy + 1)}, dc->textColour);
         }
         y = int16_t(y + lineHeight);
     }
@@ -305,11 +359,11 @@ int16_t BitBlt(HDC hdc, int16_t x, int16_t y, int16_t width, int16_t height, HDC
     if (from == nullptr) return 0;
     POINT s = ToWindow(*src, sx, sy);
     if (!dc->memory) {
-        DrawOp op = rectOp(DrawKind::Bitmap, ToWindow(*dc, RECT{x, y, int16_t(x + width), int16_t(y + height)}), 0);
-        op.bitmap = src->bitmap;
-        op.sourceX = s.x;
-        op.sourceY = s.y;
-        record(*dc, std::move(op));
+        if (DrawOp* op = addRectOp(*dc, DrawKind::Bitmap, ToWindow(*dc, RECT{x, y, int16_t(x + width), int16_t(y + height)}))) {
+            op->bitmap = src->bitmap;
+            op->sourceX = s.x;
+            op->sourceY = s.y;
+        }
         return 1;
     }
     BitmapData* to = BitmapOfDc(*dc);

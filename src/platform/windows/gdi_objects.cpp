@@ -11,9 +11,6 @@
 namespace w16::layer {
 namespace {
 
-// Handles start above the system colour numbers, which a class background or FillRect
-// may give as COLOR_ index + 1.
-constexpr HGDIOBJ kFirstGdiHandle = 0x0100;
 constexpr int kStockCount = 18;
 
 struct GdiTable {
@@ -24,7 +21,11 @@ struct GdiTable {
     uint32_t dcs = 0;
 };
 GdiTable& gdi() {
-    static GdiTable* t = new GdiTable;
+    static GdiTable* t = [] {
+        auto made = new GdiTable;
+        gdiObjects = &made->objects;
+        return made;
+    }();
     return *t;
 }
 
@@ -153,13 +154,13 @@ HDC makeDc(DeviceContext dc) {
     if (h == 0) return 0;
     GdiTable& t = gdi();
     dc.font = t.stock[SYSTEM_FONT];
+    dc.face = t.objects[dc.font - kFirstGdiHandle].face;
     dc.brush = t.stock[WHITE_BRUSH];
     dc.bitmap = dc.memory ? t.defaultBitmap : 0;
-    auto owned = std::make_unique<DeviceContext>(dc);
-    for (HGDIOBJ selected : {owned->font, owned->brush, owned->bitmap}) {
+    for (HGDIOBJ selected : {dc.font, dc.brush, dc.bitmap}) {
         if (selected != 0) ++t.objects[selected - kFirstGdiHandle].selections;
     }
-    t.objects[h - kFirstGdiHandle].dc = std::move(owned);
+    t.objects[h - kFirstGdiHandle].dc = dc;
     return h;
 }
 
@@ -175,22 +176,7 @@ void releaseDc(HDC h) {
 
 }  // namespace
 
-GdiObject* FindGdi(HGDIOBJ h, GdiKind kind) {
-    GdiTable& t = gdi();
-    if (h < kFirstGdiHandle || size_t(h - kFirstGdiHandle) >= t.objects.size()) return nullptr;
-    GdiObject& o = t.objects[h - kFirstGdiHandle];
-    return o.kind == kind ? &o : nullptr;
-}
-
-DeviceContext* FindDc(HDC h) {
-    GdiObject* o = FindGdi(h, GdiKind::DeviceContext);
-    return o != nullptr ? o->dc.get() : nullptr;
-}
-
-uint16_t FaceOfDc(const DeviceContext& dc) {
-    GdiObject* font = FindGdi(dc.font, GdiKind::Font);
-    return font != nullptr ? font->face : SystemFace();
-}
+std::vector<GdiObject>* gdiObjects = nullptr;
 
 BitmapData* BitmapOfDc(const DeviceContext& dc) {
     GdiObject* b = dc.memory ? FindGdi(dc.bitmap, GdiKind::Bitmap) : nullptr;
@@ -337,7 +323,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     GdiObject& o = t.objects[h - kFirstGdiHandle];
     HGDIOBJ* slot = nullptr;
     if (o.kind == GdiKind::Brush) slot = &dc->brush;
-    if (o.kind == GdiKind::Font) slot = &dc->font;
+    if (o.kind == GdiKind::Font) {
+        slot = &dc->font;
+        dc->face = o.face;
+    }
     if (o.kind == GdiKind::Bitmap && dc->memory) slot = &dc->bitmap;
     if (slot == nullptr) return 0;
     HGDIOBJ old = *slot;

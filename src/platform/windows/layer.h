@@ -74,7 +74,13 @@ struct Window {
 
 // ---- windows ----------------------------------------------------------------------------
 void EnsureStarted();                 // registers the layer's own classes once
-Window* Find(HWND);                   // a live window, or nullptr
+// The windows by handle (windows.cpp), 0x10000 entries: null until the layer's state is
+// made. Every call that names a window looks it up, so Find is inline.
+extern std::unique_ptr<Window>* windowsByHandle;
+inline Window* Find(HWND h) {         // a live window, or nullptr
+    Window* w = windowsByHandle != nullptr ? windowsByHandle[h].get() : nullptr;
+    return w != nullptr && !w->gone ? w : nullptr;
+}
 WindowClass* FindClass(const char* name, HINSTANCE);
 std::vector<HWND>& TopLevelWindows(); // the top of the z-order first
 std::vector<HWND>& SiblingsOf(const Window&);
@@ -85,8 +91,11 @@ LRESULT CallProcedure(Window&, uint16_t message, WPARAM, LPARAM);
 // window before its first message.
 HWND CreateWindowWith(const char* className, const char* text, uint32_t style, RECT rect, HWND parent, uint16_t id,
                       HINSTANCE, const void* param, void (*prepare)(Window&, void*), void* context);
-void Touch(Window&);                  // its display state changed
-uint64_t NextSerial();
+// The serial that every change of a display list, a window's state or a bitmap's pixels
+// takes, so that displays can tell what changed since they looked.
+extern uint64_t displaySerial;
+inline uint64_t NextSerial() { return ++displaySerial; }
+inline void Touch(Window& w) { w.serial = NextSerial(); }  // its display state changed
 bool EffectivelyVisible(const Window&);
 void BringToTop(Window&);
 uint32_t LiveWindowCount();
@@ -118,6 +127,7 @@ int16_t ScrollPositionAt(const Window&, int16_t yInWindow);
 void InvalidateWhole(Window&, bool erase);
 bool FindWindowToPaint(HWND filter, HWND& out);
 void PaintNow(Window&);               // sends WM_PAINT and validates what it left
+void ClearDisplayList(Window&);       // before a paint of the whole client area (drawing.cpp)
 constexpr size_t kDisplayListLimit = 4096;
 
 // ---- focus, activation, capture, caret, keys (focus.cpp) ------------------------------

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/windows/layer.h"
+#include "platform/windows/rectangles.h"
 
 namespace w16::layer {
 namespace {
@@ -17,15 +18,15 @@ RECT clientSize(const Window& w) {
 void addUpdate(Window& w, RECT r, bool erase) {
     RECT client = clientSize(w);
     RECT clipped;
-    if (!IntersectRect(&clipped, &r, &client)) {
-        if (client.right > client.left && client.bottom > client.top) return;
+    if (!Intersect(clipped, r, client)) {
+        if (!IsEmpty(client)) return;
         clipped = client;  // a window without client area still paints (its frame changed)
     }
     if (!w.needsPaint) {
         w.update = clipped;
         w.needsPaint = true;
     } else {
-        UnionRect(&w.update, &w.update, &clipped);
+        w.update = Union(w.update, clipped);
     }
     if (erase) w.needsErase = true;
 }
@@ -120,7 +121,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     RECT update = w->needsPaint ? w->update : RECT{};
     bool erase = w->needsErase;
     w->needsPaint = w->needsErase = false;
-    if (covers(update, client)) w->clientOps.clear();
+    if (covers(update, client)) ClearDisplayList(*w);
     Touch(*w);
     FocusState& f = Focus();
     if (f.caret.owner == hwnd) {

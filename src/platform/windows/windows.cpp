@@ -26,13 +26,16 @@ struct Tree {
     HWND nextHandle = kFirstHandle;
     HWND desktop = 0;
     uint32_t live = 0;
-    uint64_t serial = 0;
     bool started = false;
 };
 // Never destroyed: window objects of other libraries may still call the layer while the
 // process ends.
 Tree& tree() {
-    static Tree* t = new Tree;
+    static Tree* t = [] {
+        auto made = new Tree;
+        windowsByHandle = made->table.data();
+        return made;
+    }();
     return *t;
 }
 
@@ -180,6 +183,9 @@ uint32_t writeExtra(Window& w, int16_t index, size_t size, uint32_t value) {
 
 }  // namespace
 
+std::unique_ptr<Window>* windowsByHandle = nullptr;
+uint64_t displaySerial = 0;
+
 Window::~Window() = default;
 
 void EnsureStarted() {
@@ -199,11 +205,6 @@ void EnsureStarted() {
     t.desktop = d->hwnd;
     RegisterDialogClass();
     RegisterStandardControls();
-}
-
-Window* Find(HWND h) {
-    Window* w = tree().table[h].get();
-    return w != nullptr && !w->gone ? w : nullptr;
 }
 
 WindowClass* FindClass(const char* name, HINSTANCE instance) {
@@ -245,10 +246,6 @@ LRESULT CallProcedure(Window& w, uint16_t message, WPARAM wParam, LPARAM lParam)
     Hold hold(w);
     return proc(w.hwnd, message, wParam, lParam);
 }
-
-uint64_t NextSerial() { return ++tree().serial; }
-
-void Touch(Window& w) { w.serial = NextSerial(); }
 
 bool EffectivelyVisible(const Window& w) {
     const Window* p = &w;
