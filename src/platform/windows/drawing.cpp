@@ -26,21 +26,9 @@ int unitsPerInch(int16_t mode) {
     }
 }
 
-// The character and offset buffers of the text operations that full paints replaced,
-// handed to the next text operations, so that painting the same texts again allocates
-// nothing. Never destroyed, as the rest of the layer's state.
-struct SpareBuffers {
-    std::vector<std::string> texts;                // only those longer than a string holds inline
-    std::vector<std::vector<int16_t>> offsets;
-};
-SpareBuffers& spares() {
-    static SpareBuffers* s = new SpareBuffers;
-    return *s;
-}
-
 // An operation of that kind clipped to the context, added to the window's list.
 DrawOp& addOp(Window& w, const DeviceContext& dc, DrawKind kind) {
-    DrawOp& op = w.clientOps.emplace_back();
+    DrawOp& op = w.clientOps.add();
     op.kind = kind;
     op.clip = dc.clip;
     return op;
@@ -70,16 +58,7 @@ DrawOp& addText(Window& w, const DeviceContext& dc, POINT at, std::string_view t
     op.x = at.x;
     op.y = at.y;
     op.font = dc.face;
-    SpareBuffers& s = spares();
-    if (text.size() >= sizeof(std::string) && !s.texts.empty()) {
-        op.text = std::move(s.texts.back());
-        s.texts.pop_back();
-    }
     op.text.assign(text);
-    if (!s.offsets.empty()) {
-        op.offsets = std::move(s.offsets.back());
-        s.offsets.pop_back();
-    }
     TextOffsets(dc.face, text, op.offsets);
     op.colour = dc.textColour;
     op.background = dc.backColour;
@@ -197,20 +176,16 @@ void Recorded(Window& w, const DeviceContext&) {
     if (w.clientOps.size() > kDisplayListLimit && !w.needsPaint) InvalidateWhole(w, true);
 }
 
-void ClearDisplayList(Window& w) {
-    SpareBuffers& s = spares();
-    for (DrawOp& op : w.clientOps) {
-        if (op.kind != DrawKind::Text) continue;
-        if (op.text.capacity() >= sizeof(std::string) && s.texts.size() < kDisplayListLimit) {
-            op.text.clear();
-            s.texts.push_back(std::move(op.text));
-        }
-        if (op.offsets.capacity() > 0 && s.offsets.size() < kDisplayListLimit) {
-            op.offsets.clear();
-            s.offsets.push_back(std::move(op.offsets));
-        }
+void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
+    if (dc.memory) {
+        forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
+    } else {
+        recordRect(dc, DrawKind::Fill, ToWindow(dc, rect), colour);
     }
-    w.clientOps.clear();
+}
+
+void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
+    if (!dc.memory) recordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
 }
 
 POINT ScaledToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
@@ -234,21 +209,16 @@ int16_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (dc == nullptr || rect == nullptr) return 0;
     bool none;
     COLORREF colour = BrushColour(brush, none);
-    if (none) return 1;
-    if (dc->memory) {
-        forPixels(*dc, *rect, [colour](COLORREF& p) { p = colour; });
-    } else {
-        recordRect(*dc, DrawKind::Fill, ToWindow(*dc, *rect), colour);
-    }
+    if (!none) FillSolid(*dc, *rect, colour);
     return 1;
 }
 
 void FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr || rect == nullptr || dc->memory) return;
+    if (dc == nullptr || rect == nullptr) return;
     bool none;
     COLORREF colour = BrushColour(brush, none);
-    if (!none) recordRect(*dc, DrawKind::Frame, ToWindow(*dc, *rect), colour);
+    if (!none) FrameSolid(*dc, *rect, colour);
 }
 
 void InvertRect(HDC hdc, const RECT* rect) {

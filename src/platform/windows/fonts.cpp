@@ -13,11 +13,6 @@ uint16_t FaceIndex(int emPixels, bool bold, bool italic, bool underline) {
     return uint16_t(em | (bold ? kFaceBold : 0) | (italic ? kFaceItalic : 0) | (underline ? kFaceUnderline : 0));
 }
 
-const fonts::SizeMetrics& MetricsOf(uint16_t face) {
-    int em = std::clamp(int(face & 0xFF), fonts::kMinPixels, fonts::kMaxPixels);
-    return (face & kFaceBold) ? fonts::kBold[em - fonts::kMinPixels] : fonts::kRegular[em - fonts::kMinPixels];
-}
-
 // A positive height is the cell height: the largest em size whose cell fits it. Zero asks
 // for the platform's default, the system font's size.
 uint16_t FaceForLogFont(const LOGFONT& lf) {
@@ -51,6 +46,28 @@ void TextOffsets(uint16_t face, std::string_view text, std::vector<int16_t>& out
     out[text.size()] = x;
 }
 
+namespace {
+
+// The widest character of every size of the regular and the bold face, found once.
+int16_t widestCharacter(uint16_t face) {
+    constexpr int kSizes = fonts::kMaxPixels - fonts::kMinPixels + 1;
+    struct Widest {
+        int16_t regular[kSizes], bold[kSizes];
+    };
+    static const Widest widest = [] {
+        Widest w{};
+        for (int i = 0; i < kSizes; ++i) {
+            w.regular[i] = *std::max_element(fonts::kRegular[i].widths, fonts::kRegular[i].widths + 256);
+            w.bold[i] = *std::max_element(fonts::kBold[i].widths, fonts::kBold[i].widths + 256);
+        }
+        return w;
+    }();
+    int index = std::clamp(int(face & 0xFF), fonts::kMinPixels, fonts::kMaxPixels) - fonts::kMinPixels;
+    return (face & kFaceBold) ? widest.bold[index] : widest.regular[index];
+}
+
+}  // namespace
+
 void FillTextMetrics(uint16_t face, TEXTMETRIC& tm) {
     const fonts::SizeMetrics& m = MetricsOf(face);
     tm = TEXTMETRIC{};
@@ -60,7 +77,7 @@ void FillTextMetrics(uint16_t face, TEXTMETRIC& tm) {
     tm.tmInternalLeading = m.internalLeading;
     tm.tmExternalLeading = m.externalLeading;
     tm.tmAveCharWidth = m.averageWidth;
-    tm.tmMaxCharWidth = *std::max_element(m.widths, m.widths + 256);
+    tm.tmMaxCharWidth = widestCharacter(face);
     tm.tmWeight = (face & kFaceBold) ? FW_BOLD : FW_NORMAL;
     tm.tmItalic = (face & kFaceItalic) != 0;
     tm.tmUnderlined = (face & kFaceUnderline) != 0;

@@ -3,6 +3,7 @@
 // pixels in its low byte, with bold, italic and underline as bits 8, 9 and 10.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,10 @@ constexpr uint16_t kFaceBold = 0x100, kFaceItalic = 0x200, kFaceUnderline = 0x40
 
 uint16_t FaceIndex(int emPixels, bool bold, bool italic, bool underline);
 uint16_t FaceForLogFont(const LOGFONT&);
-const fonts::SizeMetrics& MetricsOf(uint16_t face);
+inline const fonts::SizeMetrics& MetricsOf(uint16_t face) {
+    int em = std::clamp(int(face & 0xFF), fonts::kMinPixels, fonts::kMaxPixels);
+    return (face & kFaceBold) ? fonts::kBold[em - fonts::kMinPixels] : fonts::kRegular[em - fonts::kMinPixels];
+}
 inline int16_t CellHeight(uint16_t face) {
     const fonts::SizeMetrics& m = MetricsOf(face);
     return int16_t(m.ascent + m.descent);

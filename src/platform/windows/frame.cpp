@@ -90,24 +90,6 @@ void drawCaption(const Window& w, std::vector<DrawOp>& ops, RECT clip) {
 
 }  // namespace
 
-bool HasCaption(uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
-
-int16_t FrameThickness(uint32_t style) {
-    if (style & WS_THICKFRAME) return kThickFrame;
-    if ((style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME) return kDialogFrame;
-    if (style & WS_BORDER) return kBorder;
-    return 0;
-}
-
-Insets FrameInsetsFor(uint32_t style, bool dialogFrame) {
-    int16_t t = dialogFrame ? kDialogFrame : FrameThickness(style);
-    Insets in{t, t, t, t};
-    if (HasCaption(style)) in.top = int16_t(in.top + kCaption - 1);
-    return in;
-}
-
-Insets FrameInsets(const Window& w) { return FrameInsetsFor(w.style, w.dialogFrame); }
-
 RECT WindowForClient(uint32_t style, bool dialogFrame, RECT client) {
     Insets in = FrameInsetsFor(style, dialogFrame);
     RECT r{int16_t(client.left - in.left), int16_t(client.top - in.top), int16_t(client.right + in.right),

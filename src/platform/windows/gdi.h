@@ -62,12 +62,29 @@ inline DeviceContext* FindDc(HDC h) {
     GdiObject* o = FindGdi(h, GdiKind::DeviceContext);
     return o != nullptr ? &o->dc : nullptr;
 }
+// The colour a brush paints (a stock or solid brush, or a system colour number + 1);
+// none for the null brush and for what is no brush.
+inline COLORREF BrushColour(HBRUSH brush, bool& none) {
+    none = false;
+    if (brush >= 1 && brush <= 21) return SystemColour(brush - 1);
+    GdiObject* o = FindGdi(brush, GdiKind::Brush);
+    if (o == nullptr || o->nullBrush) {
+        none = true;
+        return 0;
+    }
+    return o->colour;
+}
 inline uint16_t FaceOfDc(const DeviceContext& dc) { return dc.face; }
 BitmapData* BitmapOfDc(const DeviceContext&);
 // The display list a context draws into, or nullptr (a memory or screen context, or a
 // window that has gone).
 inline Window* TargetWindow(const DeviceContext& dc) { return dc.window != 0 ? Find(dc.window) : nullptr; }
 void Recorded(Window&, const DeviceContext&);  // after adding to its display list
+// Filling and framing in a colour (rect logical): FillRect and FrameRect with their brush's
+// colour, and the standard controls, which paint in colours rather than with brushes. A
+// frame is drawn on a window's context only.
+void FillSolid(DeviceContext&, const RECT&, COLORREF);
+void FrameSolid(DeviceContext&, const RECT&, COLORREF);
 // Logical coordinates of a context to window coordinates (device pixels + origin).
 POINT ScaledToWindow(const DeviceContext&, int16_t x, int16_t y);
 inline POINT ToWindow(const DeviceContext& dc, int16_t x, int16_t y) {

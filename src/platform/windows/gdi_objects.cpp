@@ -7,6 +7,7 @@
 
 #include "platform/windows/fonts.h"
 #include "platform/windows/gdi.h"
+#include "platform/windows/rectangles.h"
 
 namespace w16::layer {
 namespace {
@@ -183,15 +184,12 @@ BitmapData* BitmapOfDc(const DeviceContext& dc) {
     return b != nullptr ? b->bitmap.get() : nullptr;
 }
 
-HDC CreateWindowDC(Window& w, bool paint, RECT clipInClient) {
-    RECT client = ClientInWindow(w);
+HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient) {
     DeviceContext dc;
     dc.window = w.hwnd;
     dc.paint = paint;
     dc.origin = POINT{client.left, client.top};
-    RECT clip = clipInClient;
-    OffsetRect(&clip, client.left, client.top);
-    if (!IntersectRect(&dc.clip, &clip, &client)) dc.clip = RECT{};
+    Intersect(dc.clip, Offset(clipInClient, client.left, client.top), client);
     return makeDc(dc);
 }
 
@@ -226,17 +224,6 @@ COLORREF SystemColour(int index) {
     return index >= 0 && index < int(std::size(colours)) ? colours[index] : 0;
 }
 
-COLORREF BrushColour(HBRUSH brush, bool& none) {
-    none = false;
-    if (brush >= 1 && brush <= 21) return SystemColour(brush - 1);
-    GdiObject* o = FindGdi(brush, GdiKind::Brush);
-    if (o == nullptr || o->nullBrush) {
-        none = true;
-        return 0;
-    }
-    return o->colour;
-}
-
 }  // namespace w16::layer
 
 using namespace w16;
@@ -263,7 +250,7 @@ HDC GetDC(HWND hwnd) {
     Window* w = Find(hwnd);
     if (w == nullptr) return 0;
     RECT c = ClientInWindow(*w);
-    return CreateWindowDC(*w, false, RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)});
+    return CreateWindowDC(*w, false, c, RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)});
 }
 
 int16_t ReleaseDC(HWND, HDC hdc) {

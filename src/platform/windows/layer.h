@@ -41,6 +41,46 @@ struct WindowClass {
     const char* baseClass = "";       // the standard class it is, for snapshots
 };
 
+// The operations that a window's paints recorded (window coordinates). A paint of the
+// whole client area starts the list again but keeps the operations it had: the next
+// operations are written over them in turn, reusing their text buffers, so that painting
+// a window again the same way allocates nothing.
+class DisplayList {
+public:
+    size_t size() const { return count_; }
+    const DrawOp* begin() const { return ops_.data(); }
+    const DrawOp* end() const { return ops_.data() + count_; }
+    void clear() { count_ = 0; }
+    // A new operation at the end, every field as a new DrawOp has it.
+    DrawOp& add() {
+        if (count_ == ops_.size()) {
+            ++count_;
+            return ops_.emplace_back();
+        }
+        DrawOp& op = ops_[count_++];
+        renew(op);
+        return op;
+    }
+
+private:
+    static void renew(DrawOp& op) {
+        static_assert(sizeof(DrawOp) == 104, "renew() sets every field of DrawOp");
+        op.kind = DrawKind::Fill;
+        op.rect = op.clip = RECT{};
+        op.colour = op.background = 0;
+        op.opaque = false;
+        op.x = op.y = 0;
+        op.font = 0;
+        op.text.clear();
+        op.offsets.clear();
+        op.bitmap = 0;
+        op.sourceX = op.sourceY = 0;
+    }
+
+    std::vector<DrawOp> ops_;   // the list, and after it the operations kept for reuse
+    size_t count_ = 0;
+};
+
 struct Window {
     HWND hwnd = 0;
     WindowClass* windowClass = nullptr;
@@ -57,7 +97,7 @@ struct Window {
     // painting
     bool needsPaint = false, needsErase = false;
     RECT update{};                    // client coordinates
-    std::vector<DrawOp> clientOps;    // the recorded paints, window coordinates
+    DisplayList clientOps;            // the recorded paints
     std::vector<DrawOp> frameOps;     // the frame the layer draws
     bool frameDirty = true;
     uint64_t serial = 0;
@@ -105,11 +145,22 @@ void ResizeDesktop(int16_t width, int16_t height);
 
 // ---- geometry (frame.cpp) -------------------------------------------------------------
 struct Insets { int16_t left = 0, top = 0, right = 0, bottom = 0; };
-Insets FrameInsets(const Window&);    // border and caption; the scroll bar is inside
-Insets FrameInsetsFor(uint32_t style, bool dialogFrame);
+inline bool HasCaption(uint32_t style) { return (style & WS_CAPTION) == WS_CAPTION; }
+inline int16_t FrameThickness(uint32_t style) {
+    if (style & WS_THICKFRAME) return kThickFrame;
+    if ((style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME) return kDialogFrame;
+    if (style & WS_BORDER) return kBorder;
+    return 0;
+}
+// Border and caption; the scroll bar is inside.
+inline Insets FrameInsetsFor(uint32_t style, bool dialogFrame) {
+    int16_t t = dialogFrame ? kDialogFrame : FrameThickness(style);
+    Insets in{t, t, t, t};
+    if (HasCaption(style)) in.top = int16_t(in.top + kCaption - 1);
+    return in;
+}
+inline Insets FrameInsets(const Window& w) { return FrameInsetsFor(w.style, w.dialogFrame); }
 RECT WindowForClient(uint32_t style, bool dialogFrame, RECT client);  // the window around a client area
-int16_t FrameThickness(uint32_t style);
-bool HasCaption(uint32_t style);
 RECT ClientInWindow(const Window&);   // the client area, window coordinates
 POINT ScreenOrigin(const Window&);    // where the window rectangle starts on the screen
 POINT ClientOrigin(const Window&);    // where the client area starts on the screen
@@ -127,7 +178,6 @@ int16_t ScrollPositionAt(const Window&, int16_t yInWindow);
 void InvalidateWhole(Window&, bool erase);
 bool FindWindowToPaint(HWND filter, HWND& out);
 void PaintNow(Window&);               // sends WM_PAINT and validates what it left
-void ClearDisplayList(Window&);       // before a paint of the whole client area (drawing.cpp)
 constexpr size_t kDisplayListLimit = 4096;
 
 // ---- focus, activation, capture, caret, keys (focus.cpp) ------------------------------
@@ -172,10 +222,11 @@ bool DisplayGone();                   // the display reported it has gone while 
 void ClearDisplayGone();
 
 // ---- GDI (gdi.cpp) --------------------------------------------------------------------
-HDC CreateWindowDC(Window&, bool paint, RECT clipInClient);
+// A context on the window's client area (window coordinates, ClientInWindow), clipped to
+// clipInClient (client coordinates).
+HDC CreateWindowDC(Window&, bool paint, RECT client, RECT clipInClient);
 void ReleaseWindowDC(HDC);
 COLORREF SystemColour(int index);
-COLORREF BrushColour(HBRUSH, bool& none);
 HFONT SystemFont();
 uint32_t LiveDcCount();
 struct GdiCounts { uint32_t fonts = 0, bitmaps = 0, brushes = 0; };

@@ -10,13 +10,11 @@
 namespace w16::layer {
 namespace {
 
-RECT clientSize(const Window& w) {
-    RECT c = ClientInWindow(w);
-    return RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)};
-}
+RECT sizeOf(const RECT& c) { return RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)}; }
+RECT clientSize(const Window& w) { return sizeOf(ClientInWindow(w)); }
 
-void addUpdate(Window& w, RECT r, bool erase) {
-    RECT client = clientSize(w);
+// Adds r to the update region of a window whose client area has that size.
+void addUpdate(Window& w, RECT r, RECT client, bool erase) {
     RECT clipped;
     if (!Intersect(clipped, r, client)) {
         if (!IsEmpty(client)) return;
@@ -69,7 +67,10 @@ void paintTree(Window& w) {
 
 }  // namespace
 
-void InvalidateWhole(Window& w, bool erase) { addUpdate(w, clientSize(w), erase); }
+void InvalidateWhole(Window& w, bool erase) {
+    RECT client = clientSize(w);
+    addUpdate(w, client, client, erase);
+}
 
 bool FindWindowToPaint(HWND filter, HWND& out) { return findIn(TopLevelWindows(), filter, out); }
 
@@ -99,7 +100,7 @@ void InvalidateRect(HWND hwnd, const RECT* rect, int16_t erase) {
     if (rect == nullptr) {
         InvalidateWhole(*w, erase != 0);
     } else {
-        addUpdate(*w, *rect, erase != 0);
+        addUpdate(*w, *rect, clientSize(*w), erase != 0);
     }
 }
 
@@ -117,18 +118,18 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     Window* w = Find(hwnd);
     if (w == nullptr || ps == nullptr) return 0;
     *ps = PAINTSTRUCT{};
-    RECT client = clientSize(*w);
+    RECT client = ClientInWindow(*w);
     RECT update = w->needsPaint ? w->update : RECT{};
     bool erase = w->needsErase;
     w->needsPaint = w->needsErase = false;
-    if (covers(update, client)) ClearDisplayList(*w);
+    if (covers(update, sizeOf(client))) w->clientOps.clear();
     Touch(*w);
     FocusState& f = Focus();
     if (f.caret.owner == hwnd) {
         ++f.caret.hidden;
         ps->fRestore = 1;
     }
-    HDC dc = CreateWindowDC(*w, true, update);
+    HDC dc = CreateWindowDC(*w, true, client, update);
     ps->hdc = dc;
     ps->rcPaint = update;
     if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, dc, 0) == 0;

@@ -28,7 +28,7 @@ constexpr uint32_t kTypeMask = 0x0F;
 constexpr int16_t kMarkSize = 13;
 constexpr int16_t kTextGap = 4;
 
-class Button : public TextControl {
+class Button final : public TextControl {
 public:
     explicit Button(HWND hwnd) : TextControl(hwnd) {}
     LRESULT handle(uint16_t message, WPARAM wParam, LPARAM lParam);

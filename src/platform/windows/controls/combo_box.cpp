@@ -29,7 +29,7 @@ namespace {
 constexpr int16_t kFieldMargin = 6;   // field height beyond the font's
 constexpr int16_t kTextMargin = 3;
 
-class ComboBox : public WindowObject {
+class ComboBox final : public WindowObject {
 public:
     explicit ComboBox(HWND hwnd) : hwnd_(hwnd) {}
     LRESULT handle(uint16_t message, WPARAM wParam, LPARAM lParam);

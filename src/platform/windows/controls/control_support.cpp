@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/windows/gdi.h"
+
 namespace w16::controls {
 
 void notifyParent(HWND control, uint16_t code) {
@@ -124,43 +126,16 @@ Painter::Painter(HDC dc, HFONT font) : dc_(dc) {
     SetBkMode(dc, TRANSPARENT);
 }
 
-Painter::~Painter() {
-    SelectObject(dc_, previousFont_);
-    if (madeBrush_ != 0) DeleteObject(madeBrush_);
-}
-
-HBRUSH Painter::brushFor(COLORREF colour) {
-    // the stock brushes of the look's colours, taken once
-    static const HBRUSH white = HBRUSH(GetStockObject(WHITE_BRUSH)), black = HBRUSH(GetStockObject(BLACK_BRUSH)),
-                        face = HBRUSH(GetStockObject(LTGRAY_BRUSH)), shadow = HBRUSH(GetStockObject(GRAY_BRUSH));
-    switch (colour) {
-    case kWhite: return white;
-    case kBlack: return black;
-    case kFace: return face;
-    case kShadow: return shadow;
-    default: break;
-    }
-    // One brush of another colour at a time: a control paints with at most one such colour
-    // (the selection's, or an option button's ground).
-    if (madeBrush_ != 0 && madeColour_ != colour) {
-        DeleteObject(madeBrush_);
-        madeBrush_ = 0;
-    }
-    if (madeBrush_ == 0) {
-        madeBrush_ = CreateSolidBrush(colour);
-        madeColour_ = colour;
-    }
-    return madeBrush_;
-}
+Painter::~Painter() { SelectObject(dc_, previousFont_); }
 
 void Painter::fill(const RECT& rect, COLORREF colour) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    FillRect(dc_, &rect, brushFor(colour));
+    if (layer::DeviceContext* dc = layer::FindDc(dc_)) layer::FillSolid(*dc, rect, colour & 0xFFFFFF);
 }
 
 void Painter::frame(const RECT& rect, COLORREF colour) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    FrameRect(dc_, &rect, brushFor(colour));
+    if (layer::DeviceContext* dc = layer::FindDc(dc_)) layer::FrameSolid(*dc, rect, colour & 0xFFFFFF);
 }
 
 void Painter::raisedEdge(const RECT& r, bool pressed) {

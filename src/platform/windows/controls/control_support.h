@@ -1,6 +1,6 @@
 // control_support.h - what the standard controls share: their window objects, the
 // notifications to the parent, the control's font, the colours and 3-D edges of their
-// look, and a painter that releases every brush it made.
+// look, and a painter.
 //
 // Every standard control keeps its state in a C++ object attached to its window
 // (window_object.h); the object is made when the window receives its first message and
@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/windows/window_object.h"
 
@@ -40,10 +42,14 @@ constexpr uint16_t kButtonFocused = 0x0008;
 // WM_COMMAND to the parent: wParam the control id, lParam MAKELONG(control, code).
 W16INTERNAL void notifyParent(HWND control, uint16_t code);
 
-// The object of a control's window, made on the control's first message.
+// The object of a control's window, made on the control's first message. The controls'
+// classes are final, so the object is recognised by its exact type, which is cheaper to
+// test on every message than a cast through the hierarchy.
 template <class T>
 T& controlObject(HWND hwnd) {
-    if (T* object = WindowObjectAs<T>(hwnd)) return *object;
+    static_assert(std::is_final_v<T>);
+    WindowObject* attached = GetWindowObject(hwnd);
+    if (attached != nullptr && typeid(*attached) == typeid(T)) return static_cast<T&>(*attached);
     auto made = std::make_unique<T>(hwnd);
     T& object = *made;
     SetWindowObject(hwnd, std::move(made));
@@ -103,8 +109,8 @@ protected:
 int scrolledTo(uint16_t code, uint16_t position, int current, int page, int last);
 
 // ---- painting ----
-// Draws on a context with the control's font selected; releases the brushes it made and
-// puts the context's font back when it goes.
+// Draws on a context with the control's font selected, in colours (no brushes), and puts
+// the context's font back when it goes.
 class W16INTERNAL Painter {
 public:
     Painter(HDC dc, HFONT font);
@@ -126,12 +132,8 @@ public:
     RECT measureText(std::string_view text, RECT rect, uint16_t format);
 
 private:
-    HBRUSH brushFor(COLORREF colour);
-
     HDC dc_;
     HGDIOBJ previousFont_;
-    COLORREF madeColour_ = 0;
-    HBRUSH madeBrush_ = 0;
 };
 
 // The client rectangle of a window.

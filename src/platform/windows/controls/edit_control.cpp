@@ -34,7 +34,7 @@ constexpr int16_t kMargin = 2;
 
 enum class Source { User, Paste, Program };
 
-class EditControl : public WindowObject {
+class EditControl final : public WindowObject {
 public:
     explicit EditControl(HWND hwnd) : hwnd_(hwnd) {}
     LRESULT handle(uint16_t message, WPARAM wParam, LPARAM lParam);

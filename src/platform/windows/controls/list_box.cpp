@@ -21,7 +21,7 @@ namespace {
 
 constexpr int16_t kTextMargin = 2;
 
-class ListBox : public WindowObject {
+class ListBox final : public WindowObject {
 public:
     explicit ListBox(HWND hwnd) : hwnd_(hwnd) {}
     LRESULT handle(uint16_t message, WPARAM wParam, LPARAM lParam);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t kTypeMask = 0x1F;
 
-class StaticControl : public TextControl {
+class StaticControl final : public TextControl {
 public:
     explicit StaticControl(HWND hwnd) : TextControl(hwnd) {}
     LRESULT handle(uint16_t message, WPARAM wParam, LPARAM lParam);
