@@ -58,7 +58,7 @@ void describe(Window& w, std::vector<WindowView>& out) {
     if (w.frameDirty) RebuildFrame(w);
     v.displayList.reserve(w.frameOps.size() + w.clientOps.size());
     v.displayList = w.frameOps;
-    v.displayList.insert(v.displayList.end(), w.clientOps.begin(), w.clientOps.end());
+    w.clientOps.expandInto(v.displayList);
     if (w.object != nullptr) w.object->describe(v);
     out.push_back(std::move(v));
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {

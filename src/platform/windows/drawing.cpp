@@ -26,44 +26,18 @@ int unitsPerInch(int16_t mode) {
     }
 }
 
-// An operation of that kind clipped to the context, added to the window's list.
-DrawOp& addOp(Window& w, const DeviceContext& dc, DrawKind kind) {
-    DrawOp& op = w.clientOps.add();
-    op.kind = kind;
-    op.clip = dc.clip;
-    return op;
-}
-
-// An operation of that kind over rect (window coordinates) added to the window's list, or
-// nullptr when the context draws into no window or rect lies outside the clip.
-DrawOp* addRectOp(DeviceContext& dc, DrawKind kind, const RECT& rect) {
-    Window* w = TargetWindow(dc);
-    RECT visible;
-    if (w == nullptr || !Intersect(visible, rect, dc.clip)) return nullptr;
-    DrawOp& op = addOp(*w, dc, kind);
-    op.rect = rect;
-    Recorded(*w, dc);
-    return &op;
-}
-
-void recordRect(DeviceContext& dc, DrawKind kind, const RECT& rect, COLORREF colour) {
-    if (DrawOp* op = addRectOp(dc, kind, rect)) op->colour = colour;
-}
-
-// A text operation at `at` (window coordinates): its characters, their offsets in the
-// context's font and the context's colours. Texts are never left out by the clip: a
-// display clips them character by character.
-DrawOp& addText(Window& w, const DeviceContext& dc, POINT at, std::string_view text) {
-    DrawOp& op = addOp(w, dc, DrawKind::Text);
+// A text operation at `at` (window coordinates) in the context's font and colours. Texts
+// are never left out by the clip: a display clips them character by character.
+void recordText(Window& w, const DeviceContext& dc, POINT at, std::string_view text) {
+    RecordedOp& op = AddOp(w, dc, DrawKind::Text);
+    w.clientOps.setText(op, text);
     op.x = at.x;
     op.y = at.y;
     op.font = dc.face;
-    op.text.assign(text);
-    TextOffsets(dc.face, text, op.offsets);
     op.colour = dc.textColour;
     op.background = dc.backColour;
     op.opaque = dc.backMode == OPAQUE;
-    return op;
+    Recorded(w, dc);
 }
 
 // The pixels of a memory context's bitmap that r (logical) covers, clipped to it.
@@ -85,7 +59,6 @@ void forPixels(DeviceContext& dc, const RECT& r, F f) {
 struct Line {
     std::string_view text;
     int underline = -1;   // the character to underline, or -1
-    int32_t width = 0;
 };
 
 // Removes '&' prefixes: "&&" is one '&', '&' before a character underlines it. A paragraph
@@ -97,13 +70,16 @@ Line withoutPrefixes(std::string_view text, bool prefixes, std::string& stripped
         return line;
     }
     size_t begin = stripped.size();
+    stripped.resize(begin + text.size());
+    char* out = stripped.data() + begin;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
-            if (text[i] != '&') line.underline = int(stripped.size() - begin);
+            if (text[i] != '&') line.underline = int(out - (stripped.data() + begin));
         }
-        stripped += text[i];
+        *out++ = text[i];
     }
+    stripped.resize(size_t(out - stripped.data()));
     line.text = std::string_view(stripped).substr(begin);
     return line;
 }
@@ -139,8 +115,8 @@ void wrap(const Line& para, uint16_t face, int32_t width, std::vector<Line>& out
     } while (start < s.size());
 }
 
-// The lines of a DrawText with their widths, into `lines`; `stripped` holds the paragraphs
-// that had prefixes removed. Both are the caller's, kept between calls for their buffers.
+// The lines of a DrawText, into `lines`; `stripped` holds the paragraphs that had prefixes
+// removed. Both are the caller's, kept between calls for their buffers.
 void layoutLines(std::string_view text, uint16_t format, uint16_t face, int32_t width, std::string& stripped,
                  std::vector<Line>& lines) {
     lines.clear();
@@ -164,28 +140,12 @@ void layoutLines(std::string_view text, uint16_t format, uint16_t face, int32_t 
             start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     }
-    for (Line& line : lines) line.width = TextWidth(face, line.text);
 }
 
 }  // namespace
 
-void Recorded(Window& w, const DeviceContext&) {
-    Touch(w);
-    // Drawing that never replaces the list (GetDC, partial paints) is bounded: past the
-    // limit the whole window is painted again, which starts a fresh list.
-    if (w.clientOps.size() > kDisplayListLimit && !w.needsPaint) InvalidateWhole(w, true);
-}
-
-void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
-    if (dc.memory) {
-        forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
-    } else {
-        recordRect(dc, DrawKind::Fill, ToWindow(dc, rect), colour);
-    }
-}
-
-void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
-    if (!dc.memory) recordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
+void FillPixels(DeviceContext& dc, const RECT& rect, COLORREF colour) {
+    forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
 }
 
 POINT ScaledToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
@@ -227,24 +187,21 @@ void InvertRect(HDC hdc, const RECT* rect) {
     if (dc->memory) {
         forPixels(*dc, *rect, [](COLORREF& p) { p = ~p & 0xFFFFFF; });
     } else {
-        recordRect(*dc, DrawKind::Invert, ToWindow(*dc, *rect), 0);
+        RecordRect(*dc, DrawKind::Invert, ToWindow(*dc, *rect), 0);
     }
 }
 
 void DrawFocusRect(HDC hdc, const RECT* rect) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || rect == nullptr || dc->memory) return;
-    recordRect(*dc, DrawKind::FocusRect, ToWindow(*dc, *rect), 0);
+    RecordRect(*dc, DrawKind::FocusRect, ToWindow(*dc, *rect), 0);
 }
 
 int16_t TextOut(HDC hdc, int16_t x, int16_t y, const char* text, int16_t count) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || text == nullptr) return 0;
     size_t n = count < 0 ? std::strlen(text) : size_t(count);
-    if (Window* w = TargetWindow(*dc)) {
-        addText(*w, *dc, ToWindow(*dc, x, y), std::string_view(text, n));
-        Recorded(*w, *dc);
-    }
+    if (Window* w = TargetWindow(*dc)) recordText(*w, *dc, ToWindow(*dc, x, y), std::string_view(text, n));
     return 1;
 }
 
@@ -261,7 +218,7 @@ int16_t DrawText(HDC hdc, const char* text, int16_t count, RECT* rect, uint16_t 
     int16_t height = int16_t(lineHeight * int16_t(lines.size()));
     if (format & DT_CALCRECT) {
         int32_t widest = 0;
-        for (const Line& line : lines) widest = std::max(widest, line.width);
+        for (const Line& line : lines) widest = std::max(widest, TextWidth(face, line.text));
         rect->right = int16_t(rect->left + widest);
         rect->bottom = int16_t(rect->top + height);
         return height;
@@ -273,18 +230,19 @@ int16_t DrawText(HDC hdc, const char* text, int16_t count, RECT* rect, uint16_t 
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = int16_t(rect->bottom - lineHeight);
     RECT savedClip = dc->clip;
     if (!(format & DT_NOCLIP)) Intersect(dc->clip, savedClip, ToWindow(*dc, *rect));
-    int16_t ascent = MetricsOf(face).ascent;
+    const fonts::SizeMetrics& m = MetricsOf(face);
     for (const Line& line : lines) {
+        int32_t width = TextWidth(face, line.text);
         int16_t x = rect->left;
-        if (format & DT_CENTER) x = int16_t(rect->left + (rect->right - rect->left - line.width) / 2);
-        if (format & DT_RIGHT) x = int16_t(rect->right - line.width);
-        const DrawOp& op = addText(*w, *dc, ToWindow(*dc, x, y), line.text);
-        Recorded(*w, *dc);
+        if (format & DT_CENTER) x = int16_t(rect->left + (rect->right - rect->left - width) / 2);
+        if (format & DT_RIGHT) x = int16_t(rect->right - width);
+        POINT at = ToWindow(*dc, x, y);
+        recordText(*w, *dc, at, line.text);
         if (line.underline >= 0) {
-            int16_t ux = int16_t(op.x + op.offsets[size_t(line.underline)]);
-            int16_t uw = int16_t(op.offsets[size_t(line.underline) + 1] - op.offsets[size_t(line.underline)]);
-            int16_t uy = int16_t(op.y + ascent + 1);
-            recordRect(*dc, DrawKind::Fill, RECT{ux, uy, int16_t(ux + uw), int16_t(uy + 1)}, dc->textColour);
+            int16_t ux = int16_t(at.x + TextWidth(face, line.text.substr(0, size_t(line.underline))));
+            int16_t uw = CharWidth(m, line.text[size_t(line.underline)]);
+            int16_t uy = int16_t(at.y + m.ascent + 1);
+            RecordRect(*dc, DrawKind::Fill, RECT{ux, uy, int16_t(ux + uw), int16_t(uy + 1)}, dc->textColour);
         }
         y = int16_t(y + lineHeight);
     }
@@ -329,7 +287,8 @@ int16_t BitBlt(HDC hdc, int16_t x, int16_t y, int16_t width, int16_t height, HDC
     if (from == nullptr) return 0;
     POINT s = ToWindow(*src, sx, sy);
     if (!dc->memory) {
-        if (DrawOp* op = addRectOp(*dc, DrawKind::Bitmap, ToWindow(*dc, RECT{x, y, int16_t(x + width), int16_t(y + height)}))) {
+        RECT to = ToWindow(*dc, RECT{x, y, int16_t(x + width), int16_t(y + height)});
+        if (RecordedOp* op = RecordRect(*dc, DrawKind::Bitmap, to, 0)) {
             op->bitmap = src->bitmap;
             op->sourceX = s.x;
             op->sourceY = s.y;

@@ -35,15 +35,17 @@ int32_t TextWidth(uint16_t face, std::string_view text) {
     return width;
 }
 
-void TextOffsets(uint16_t face, std::string_view text, std::vector<int16_t>& out) {
+int32_t TextOffsets(uint16_t face, std::string_view text, std::vector<int16_t>& out) {
     const fonts::SizeMetrics& m = MetricsOf(face);
     out.resize(text.size() + 1);
-    int16_t x = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        out[i] = x;
-        x = int16_t(x + CharWidth(m, text[i]));
+    int16_t* offset = out.data();
+    int32_t x = 0;
+    for (char c : text) {
+        *offset++ = int16_t(x);
+        x += CharWidth(m, c);
     }
-    out[text.size()] = x;
+    *offset = int16_t(x);
+    return x;
 }
 
 namespace {

@@ -27,8 +27,9 @@ inline int16_t CellHeight(uint16_t face) {
 }
 inline int16_t CharWidth(const fonts::SizeMetrics& m, char c) { return m.widths[uint8_t(c)]; }
 int32_t TextWidth(uint16_t face, std::string_view);
-// x of each character relative to the first, and one more entry: the whole width.
-void TextOffsets(uint16_t face, std::string_view, std::vector<int16_t>& out);
+// x of each character relative to the first, and one more entry: the whole width, which
+// is also the result.
+int32_t TextOffsets(uint16_t face, std::string_view, std::vector<int16_t>& out);
 void FillTextMetrics(uint16_t face, TEXTMETRIC&);
 // The face of the system font (SYSTEM_FONT) and of the dialog font of templates that give
 // "MS Sans Serif" 8 points.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/windows/layer.h"
+#include "platform/windows/rectangles.h"
 
 namespace w16::layer {
 
@@ -79,12 +80,6 @@ BitmapData* BitmapOfDc(const DeviceContext&);
 // The display list a context draws into, or nullptr (a memory or screen context, or a
 // window that has gone).
 inline Window* TargetWindow(const DeviceContext& dc) { return dc.window != 0 ? Find(dc.window) : nullptr; }
-void Recorded(Window&, const DeviceContext&);  // after adding to its display list
-// Filling and framing in a colour (rect logical): FillRect and FrameRect with their brush's
-// colour, and the standard controls, which paint in colours rather than with brushes. A
-// frame is drawn on a window's context only.
-void FillSolid(DeviceContext&, const RECT&, COLORREF);
-void FrameSolid(DeviceContext&, const RECT&, COLORREF);
 // Logical coordinates of a context to window coordinates (device pixels + origin).
 POINT ScaledToWindow(const DeviceContext&, int16_t x, int16_t y);
 inline POINT ToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
@@ -94,6 +89,47 @@ inline POINT ToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
 inline RECT ToWindow(const DeviceContext& dc, const RECT& r) {
     POINT a = ToWindow(dc, r.left, r.top), b = ToWindow(dc, r.right, r.bottom);
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+// After adding to a window's display list. Drawing that never replaces the list (GetDC,
+// partial paints) is bounded: past the limit the whole window is painted again, which
+// starts a fresh list.
+inline void Recorded(Window& w, const DeviceContext&) {
+    Touch(w);
+    if (w.clientOps.size() > kDisplayListLimit && !w.needsPaint) InvalidateWhole(w, true);
+}
+// An operation of that kind clipped to the context, added to the window's list.
+inline RecordedOp& AddOp(Window& w, const DeviceContext& dc, DrawKind kind) {
+    RecordedOp& op = w.clientOps.add(kind);
+    op.clip = dc.clip;
+    return op;
+}
+// An operation of that kind over rect (window coordinates) in the colour, added to the
+// window's list; nullptr when the context draws into no window or rect lies outside the
+// clip.
+inline RecordedOp* RecordRect(DeviceContext& dc, DrawKind kind, const RECT& rect, COLORREF colour) {
+    Window* w = TargetWindow(dc);
+    RECT visible;
+    if (w == nullptr || !Intersect(visible, rect, dc.clip)) return nullptr;
+    RecordedOp& op = AddOp(*w, dc, kind);
+    op.rect = rect;
+    op.colour = colour;
+    Recorded(*w, dc);
+    return &op;
+}
+// Filling and framing in a colour (rect logical): FillRect and FrameRect with their brush's
+// colour, and the standard controls, which paint in colours rather than with brushes. A
+// memory context's bitmap takes a fill in its pixels; a frame is drawn on a window's
+// context only.
+void FillPixels(DeviceContext&, const RECT&, COLORREF);
+inline void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
+    if (dc.memory) {
+        FillPixels(dc, rect, colour);
+    } else {
+        RecordRect(dc, DrawKind::Fill, ToWindow(dc, rect), colour);
+    }
+}
+inline void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
+    if (!dc.memory) RecordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
 }
 
 }  // namespace w16::layer

@@ -30,6 +30,7 @@ GdiTable& gdi() {
     return *t;
 }
 
+// A free slot is as a new GdiObject: release() cleared it.
 HGDIOBJ allocate(GdiKind kind) {
     GdiTable& t = gdi();
     uint16_t slot;
@@ -42,7 +43,6 @@ HGDIOBJ allocate(GdiKind kind) {
     } else {
         return 0;
     }
-    t.objects[slot] = GdiObject{};
     t.objects[slot].kind = kind;
     if (kind == GdiKind::DeviceContext) ++t.dcs;
     return HGDIOBJ(kFirstGdiHandle + slot);

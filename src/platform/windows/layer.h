@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/display_list.h"
 #include "platform/windows/screen.h"
 #include "platform/windows/window_object.h"
 
@@ -41,46 +42,6 @@ struct WindowClass {
     const char* baseClass = "";       // the standard class it is, for snapshots
 };
 
-// The operations that a window's paints recorded (window coordinates). A paint of the
-// whole client area starts the list again but keeps the operations it had: the next
-// operations are written over them in turn, reusing their text buffers, so that painting
-// a window again the same way allocates nothing.
-class DisplayList {
-public:
-    size_t size() const { return count_; }
-    const DrawOp* begin() const { return ops_.data(); }
-    const DrawOp* end() const { return ops_.data() + count_; }
-    void clear() { count_ = 0; }
-    // A new operation at the end, every field as a new DrawOp has it.
-    DrawOp& add() {
-        if (count_ == ops_.size()) {
-            ++count_;
-            return ops_.emplace_back();
-        }
-        DrawOp& op = ops_[count_++];
-        renew(op);
-        return op;
-    }
-
-private:
-    static void renew(DrawOp& op) {
-        static_assert(sizeof(DrawOp) == 104, "renew() sets every field of DrawOp");
-        op.kind = DrawKind::Fill;
-        op.rect = op.clip = RECT{};
-        op.colour = op.background = 0;
-        op.opaque = false;
-        op.x = op.y = 0;
-        op.font = 0;
-        op.text.clear();
-        op.offsets.clear();
-        op.bitmap = 0;
-        op.sourceX = op.sourceY = 0;
-    }
-
-    std::vector<DrawOp> ops_;   // the list, and after it the operations kept for reuse
-    size_t count_ = 0;
-};
-
 struct Window {
     HWND hwnd = 0;
     WindowClass* windowClass = nullptr;
@@ -97,7 +58,7 @@ struct Window {
     // painting
     bool needsPaint = false, needsErase = false;
     RECT update{};                    // client coordinates
-    DisplayList clientOps;            // the recorded paints
+    DisplayList clientOps;            // the recorded paints, window coordinates
     std::vector<DrawOp> frameOps;     // the frame the layer draws
     bool frameDirty = true;
     uint64_t serial = 0;
