@@ -43,6 +43,8 @@ public:
         op.kind = kind;
         return op;
     }
+    // The characters of the list's texts: a text operation names a part of them.
+    std::string& texts() { return text_; }
     void setText(RecordedOp& op, std::string_view text) {
         op.textStart = uint32_t(text_.size());
         op.textLength = uint32_t(text.size());

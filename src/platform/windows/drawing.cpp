@@ -26,18 +26,15 @@ int unitsPerInch(int16_t mode) {
     }
 }
 
-// A text operation at `at` (window coordinates) in the context's font and colours. Texts
-// are never left out by the clip: a display clips them character by character.
-void recordText(Window& w, const DeviceContext& dc, POINT at, std::string_view text) {
-    RecordedOp& op = AddOp(w, dc, DrawKind::Text);
-    w.clientOps.setText(op, text);
+// A text operation's position (window coordinates), font and colours: the context's.
+// Texts are never left out by the clip: a display clips them character by character.
+void setTextLook(RecordedOp& op, const DeviceContext& dc, POINT at) {
     op.x = at.x;
     op.y = at.y;
     op.font = dc.face;
     op.colour = dc.textColour;
     op.background = dc.backColour;
     op.opaque = dc.backMode == OPAQUE;
-    Recorded(w, dc);
 }
 
 // The pixels of a memory context's bitmap that r (logical) covers, clipped to it.
@@ -86,8 +83,7 @@ Line withoutPrefixes(std::string_view text, bool prefixes, std::string& stripped
 
 // Breaks a paragraph into lines no wider than width, between words where it can; a word
 // wider than the line is broken where it no longer fits, so no text is lost.
-void wrap(const Line& para, uint16_t face, int32_t width, std::vector<Line>& out) {
-    const fonts::SizeMetrics& m = MetricsOf(face);
+void wrap(const Line& para, const fonts::SizeMetrics& m, int32_t width, std::vector<Line>& out) {
     std::string_view s = para.text;
     size_t start = 0;
     do {
@@ -115,37 +111,171 @@ void wrap(const Line& para, uint16_t face, int32_t width, std::vector<Line>& out
     } while (start < s.size());
 }
 
-// The lines of a DrawText, into `lines`; `stripped` holds the paragraphs that had prefixes
-// removed. Both are the caller's, kept between calls for their buffers.
-void layoutLines(std::string_view text, uint16_t format, uint16_t face, int32_t width, std::string& stripped,
-                 std::vector<Line>& lines) {
+// The lines of a DrawText of several lines (paragraphs, broken at words when the format
+// asks for it), into `lines`; `stripped` holds the paragraphs that had prefixes removed.
+// Both are the caller's, kept between calls for their buffers.
+void layoutLines(std::string_view text, uint16_t format, const fonts::SizeMetrics& m, int32_t width,
+                 std::string& stripped, std::vector<Line>& lines) {
     lines.clear();
     stripped.clear();
     stripped.reserve(text.size());
     bool prefixes = !(format & DT_NOPREFIX);
-    if (format & DT_SINGLELINE) {
-        lines.push_back(withoutPrefixes(text, prefixes, stripped));
-    } else {
-        size_t start = 0;
-        while (true) {
-            size_t end = text.find_first_of("\r\n", start);
-            Line para =
-                withoutPrefixes(text.substr(start, end == std::string_view::npos ? end : end - start), prefixes, stripped);
-            if (format & DT_WORDBREAK) {
-                wrap(para, face, width, lines);
-            } else {
-                lines.push_back(para);
-            }
-            if (end == std::string_view::npos) break;
-            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find_first_of("\r\n", start);
+        Line para = withoutPrefixes(text.substr(start, end == std::string_view::npos ? end : end - start), prefixes, stripped);
+        if (format & DT_WORDBREAK) {
+            wrap(para, m, width, lines);
+        } else {
+            lines.push_back(para);
         }
+        if (end == std::string_view::npos) break;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
+}
+
+// A line of a DrawText ready to be drawn: its characters in a text store, its width, and
+// where its underlined character lies.
+struct LaidLine {
+    size_t start = 0, length = 0;   // in the store
+    int32_t width = 0;
+    int32_t underlineLeft = -1;     // the width of the characters before the underlined one; -1: none
+    int16_t underlineWidth = 0;
+};
+
+// A one-line text without its '&' prefixes appended to `store`, measured on the way.
+LaidLine layLine(std::string_view text, bool prefixes, const fonts::SizeMetrics& m, std::string& store) {
+    LaidLine line;
+    line.start = store.size();
+    store.resize(line.start + text.size());
+    char* begin = store.data() + line.start;
+    char* out = begin;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool underlined = false;
+        if (prefixes && c == '&' && i + 1 < text.size()) {
+            c = text[++i];
+            underlined = c != '&';
+        }
+        int16_t width = CharWidth(m, c);
+        if (underlined) {
+            line.underlineLeft = line.width;
+            line.underlineWidth = width;
+        }
+        line.width += width;
+        *out++ = c;
+    }
+    line.length = size_t(out - begin);
+    store.resize(line.start + line.length);
+    return line;
+}
+
+// A line of a laid-out paragraph appended to `store`.
+LaidLine storeLine(const Line& line, const fonts::SizeMetrics& m, std::string& store) {
+    LaidLine laid;
+    laid.start = store.size();
+    laid.length = line.text.size();
+    store.append(line.text);
+    laid.width = TextWidth(m, line.text);
+    if (line.underline >= 0) {
+        laid.underlineLeft = TextWidth(m, line.text.substr(0, size_t(line.underline)));
+        laid.underlineWidth = CharWidth(m, line.text[size_t(line.underline)]);
+    }
+    return laid;
+}
+
+// Records a line of a DrawText (its characters in the window's text store) at row y of
+// rect, aligned as the format says, its mnemonic underlined.
+void recordLine(Window& w, const DeviceContext& dc, const RECT& clip, const RECT& rect, uint16_t format, int16_t y,
+                const LaidLine& line, const fonts::SizeMetrics& m) {
+    int16_t x = rect.left;
+    if (format & DT_CENTER) x = int16_t(rect.left + (rect.right - rect.left - line.width) / 2);
+    if (format & DT_RIGHT) x = int16_t(rect.right - line.width);
+    POINT at = ToWindow(dc, x, y);
+    RecordedOp& op = w.clientOps.add(DrawKind::Text);
+    op.clip = clip;
+    op.textStart = uint32_t(line.start);
+    op.textLength = uint32_t(line.length);
+    setTextLook(op, dc, at);
+    Recorded(w);
+    if (line.underlineLeft >= 0) {
+        int16_t ux = int16_t(at.x + line.underlineLeft);
+        int16_t uy = int16_t(at.y + m.ascent + 1);
+        RecordRect(w, clip, DrawKind::Fill, RECT{ux, uy, int16_t(ux + line.underlineWidth), int16_t(uy + 1)},
+                   dc.textColour);
+    }
+}
+
+// The clip of a DrawText: the context's, within rect unless DT_NOCLIP.
+RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
+    RECT clip = dc.clip;
+    if (!(format & DT_NOCLIP)) Intersect(clip, dc.clip, ToWindow(dc, rect));
+    return clip;
+}
+
+int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+    const fonts::SizeMetrics& m = MetricsOf(dc.face);
+    int16_t lineHeight = int16_t(m.ascent + m.descent);
+    Window* w = (format & DT_CALCRECT) ? nullptr : TargetWindow(dc);
+    if (w == nullptr && !(format & DT_CALCRECT)) return lineHeight;
+    // measuring only lays the line out in a buffer kept for the next call
+    static std::string measured;
+    std::string& store = w != nullptr ? w->clientOps.texts() : measured;
+    LaidLine line = layLine(text, !(format & DT_NOPREFIX), m, store);
+    if (w == nullptr) {
+        measured.clear();
+        rect.right = int16_t(rect.left + line.width);
+        rect.bottom = int16_t(rect.top + lineHeight);
+        return lineHeight;
+    }
+    int16_t y = rect.top;
+    if (format & DT_VCENTER) y = int16_t(rect.top + (rect.bottom - rect.top - lineHeight) / 2);
+    if (format & DT_BOTTOM) y = int16_t(rect.bottom - lineHeight);
+    recordLine(*w, dc, textClip(dc, rect, format), rect, format, y, line, m);
+    return lineHeight;
+}
+
+int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+    const fonts::SizeMetrics& m = MetricsOf(dc.face);
+    int16_t lineHeight = int16_t(m.ascent + m.descent);
+    // DrawText calls nothing that draws text again: its buffers are kept for the next call
+    static std::string stripped;
+    static std::vector<Line> lines;
+    layoutLines(text, format, m, rect.right - rect.left, stripped, lines);
+    int16_t height = int16_t(lineHeight * int16_t(lines.size()));
+    if (format & DT_CALCRECT) {
+        int32_t widest = 0;
+        for (const Line& line : lines) widest = std::max(widest, TextWidth(m, line.text));
+        rect.right = int16_t(rect.left + widest);
+        rect.bottom = int16_t(rect.top + height);
+        return height;
+    }
+    Window* w = TargetWindow(dc);
+    if (w == nullptr) return height;
+    RECT clip = textClip(dc, rect, format);
+    int16_t y = rect.top;
+    for (const Line& line : lines) {
+        recordLine(*w, dc, clip, rect, format, y, storeLine(line, m, w->clientOps.texts()), m);
+        y = int16_t(y + lineHeight);
+    }
+    return height;
 }
 
 }  // namespace
 
 void FillPixels(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
+}
+
+void Canvas::lookUp() {
+    seen_ = contextChanges;
+    DeviceContext* dc = FindDc(dc_);
+    window_ = dc != nullptr ? TargetWindow(*dc) : nullptr;
+    memory_ = dc != nullptr && dc->memory;
+    if (dc == nullptr) return;
+    scaled_ = dc->mapMode != MM_TEXT;
+    origin_ = dc->origin;
+    clip_ = dc->clip;
 }
 
 POINT ScaledToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
@@ -201,53 +331,21 @@ int16_t TextOut(HDC hdc, int16_t x, int16_t y, const char* text, int16_t count) 
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || text == nullptr) return 0;
     size_t n = count < 0 ? std::strlen(text) : size_t(count);
-    if (Window* w = TargetWindow(*dc)) recordText(*w, *dc, ToWindow(*dc, x, y), std::string_view(text, n));
+    if (Window* w = TargetWindow(*dc)) {
+        RecordedOp& op = w->clientOps.add(DrawKind::Text);
+        op.clip = dc->clip;
+        w->clientOps.setText(op, std::string_view(text, n));
+        setTextLook(op, *dc, ToWindow(*dc, x, y));
+        Recorded(*w);
+    }
     return 1;
 }
 
 int16_t DrawText(HDC hdc, const char* text, int16_t count, RECT* rect, uint16_t format) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || text == nullptr || rect == nullptr) return 0;
-    size_t n = count < 0 ? std::strlen(text) : size_t(count);
-    uint16_t face = FaceOfDc(*dc);
-    int16_t lineHeight = CellHeight(face);
-    // DrawText calls nothing that draws text again: its buffers are kept for the next call
-    static std::string stripped;
-    static std::vector<Line> lines;
-    layoutLines(std::string_view(text, n), format, face, rect->right - rect->left, stripped, lines);
-    int16_t height = int16_t(lineHeight * int16_t(lines.size()));
-    if (format & DT_CALCRECT) {
-        int32_t widest = 0;
-        for (const Line& line : lines) widest = std::max(widest, TextWidth(face, line.text));
-        rect->right = int16_t(rect->left + widest);
-        rect->bottom = int16_t(rect->top + height);
-        return height;
-    }
-    Window* w = TargetWindow(*dc);
-    if (w == nullptr) return height;
-    int16_t y = rect->top;
-    if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = int16_t(rect->top + (rect->bottom - rect->top - lineHeight) / 2);
-    if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = int16_t(rect->bottom - lineHeight);
-    RECT savedClip = dc->clip;
-    if (!(format & DT_NOCLIP)) Intersect(dc->clip, savedClip, ToWindow(*dc, *rect));
-    const fonts::SizeMetrics& m = MetricsOf(face);
-    for (const Line& line : lines) {
-        int32_t width = TextWidth(face, line.text);
-        int16_t x = rect->left;
-        if (format & DT_CENTER) x = int16_t(rect->left + (rect->right - rect->left - width) / 2);
-        if (format & DT_RIGHT) x = int16_t(rect->right - width);
-        POINT at = ToWindow(*dc, x, y);
-        recordText(*w, *dc, at, line.text);
-        if (line.underline >= 0) {
-            int16_t ux = int16_t(at.x + TextWidth(face, line.text.substr(0, size_t(line.underline))));
-            int16_t uw = CharWidth(m, line.text[size_t(line.underline)]);
-            int16_t uy = int16_t(at.y + m.ascent + 1);
-            RecordRect(*dc, DrawKind::Fill, RECT{ux, uy, int16_t(ux + uw), int16_t(uy + 1)}, dc->textColour);
-        }
-        y = int16_t(y + lineHeight);
-    }
-    dc->clip = savedClip;
-    return height;
+    std::string_view all(text, count < 0 ? std::strlen(text) : size_t(count));
+    return (format & DT_SINGLELINE) ? drawSingleLine(*dc, all, *rect, format) : drawLines(*dc, all, *rect, format);
 }
 
 uint32_t GetTextExtent(HDC hdc, const char* text, int16_t count) {
@@ -332,6 +430,7 @@ int16_t SetBkMode(HDC hdc, int16_t mode) {
 int16_t SetMapMode(HDC hdc, int16_t mode) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    ++contextChanges;
     return std::exchange(dc->mapMode, mode);
 }
 

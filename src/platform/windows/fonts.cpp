@@ -28,13 +28,6 @@ uint16_t FaceForLogFont(const LOGFONT& lf) {
     return FaceIndex(em, bold, lf.lfItalic != 0, lf.lfUnderline != 0);
 }
 
-int32_t TextWidth(uint16_t face, std::string_view text) {
-    const fonts::SizeMetrics& m = MetricsOf(face);
-    int32_t width = 0;
-    for (char c : text) width += CharWidth(m, c);
-    return width;
-}
-
 int32_t TextOffsets(uint16_t face, std::string_view text, std::vector<int16_t>& out) {
     const fonts::SizeMetrics& m = MetricsOf(face);
     out.resize(text.size() + 1);

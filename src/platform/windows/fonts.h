@@ -26,7 +26,12 @@ inline int16_t CellHeight(uint16_t face) {
     return int16_t(m.ascent + m.descent);
 }
 inline int16_t CharWidth(const fonts::SizeMetrics& m, char c) { return m.widths[uint8_t(c)]; }
-int32_t TextWidth(uint16_t face, std::string_view);
+inline int32_t TextWidth(const fonts::SizeMetrics& m, std::string_view text) {
+    int32_t width = 0;
+    for (char c : text) width += CharWidth(m, c);
+    return width;
+}
+inline int32_t TextWidth(uint16_t face, std::string_view text) { return TextWidth(MetricsOf(face), text); }
 // x of each character relative to the first, and one more entry: the whole width, which
 // is also the result.
 int32_t TextOffsets(uint16_t face, std::string_view, std::vector<int16_t>& out);

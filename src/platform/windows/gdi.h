@@ -88,38 +88,37 @@ inline POINT ToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
 }
 inline RECT ToWindow(const DeviceContext& dc, const RECT& r) {
     POINT a = ToWindow(dc, r.left, r.top), b = ToWindow(dc, r.right, r.bottom);
-    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return Normalised(RECT{a.x, a.y, b.x, b.y});
 }
 // After adding to a window's display list. Drawing that never replaces the list (GetDC,
 // partial paints) is bounded: past the limit the whole window is painted again, which
 // starts a fresh list.
-inline void Recorded(Window& w, const DeviceContext&) {
+inline void Recorded(Window& w) {
     Touch(w);
     if (w.clientOps.size() > kDisplayListLimit && !w.needsPaint) InvalidateWhole(w, true);
 }
-// An operation of that kind clipped to the context, added to the window's list.
-inline RecordedOp& AddOp(Window& w, const DeviceContext& dc, DrawKind kind) {
+// An operation of that kind over rect in the colour, clipped to clip (window coordinates
+// both), added to the window's list; nullptr when rect lies outside the clip. Every fill of
+// the controls' paints comes here, hence always inline.
+[[gnu::always_inline]] inline RecordedOp* RecordRect(Window& w, const RECT& clip, DrawKind kind, const RECT& rect,
+                                                     COLORREF colour) {
+    if (!Overlap(rect, clip)) return nullptr;
     RecordedOp& op = w.clientOps.add(kind);
-    op.clip = dc.clip;
-    return op;
-}
-// An operation of that kind over rect (window coordinates) in the colour, added to the
-// window's list; nullptr when the context draws into no window or rect lies outside the
-// clip.
-inline RecordedOp* RecordRect(DeviceContext& dc, DrawKind kind, const RECT& rect, COLORREF colour) {
-    Window* w = TargetWindow(dc);
-    RECT visible;
-    if (w == nullptr || !Intersect(visible, rect, dc.clip)) return nullptr;
-    RecordedOp& op = AddOp(*w, dc, kind);
+    op.clip = clip;
     op.rect = rect;
     op.colour = colour;
-    Recorded(*w, dc);
+    Recorded(w);
     return &op;
 }
+// The same on a window's context (rect in window coordinates); nullptr also when the
+// context draws into no window.
+inline RecordedOp* RecordRect(DeviceContext& dc, DrawKind kind, const RECT& rect, COLORREF colour) {
+    Window* w = TargetWindow(dc);
+    return w != nullptr ? RecordRect(*w, dc.clip, kind, rect, colour) : nullptr;
+}
 // Filling and framing in a colour (rect logical): FillRect and FrameRect with their brush's
-// colour, and the standard controls, which paint in colours rather than with brushes. A
-// memory context's bitmap takes a fill in its pixels; a frame is drawn on a window's
-// context only.
+// colour. A memory context's bitmap takes a fill in its pixels; a frame is drawn on a
+// window's context only.
 void FillPixels(DeviceContext&, const RECT&, COLORREF);
 inline void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     if (dc.memory) {
@@ -132,4 +131,33 @@ inline void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     if (!dc.memory) RecordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
 }
 
+// Filling and framing in colours on one context, as the layer's own controls paint: what
+// the operations need of the context and its window is looked up once, and again only
+// after contextChanges moved, so that an operation costs little more than writing it.
+class Canvas {
+public:
+    explicit Canvas(HDC dc) : dc_(dc) {}
+    void fill(const RECT& rect, COLORREF colour) { draw(DrawKind::Fill, rect, colour); }
+    void frame(const RECT& rect, COLORREF colour) { draw(DrawKind::Frame, rect, colour); }
+
+private:
+    void draw(DrawKind kind, const RECT& rect, COLORREF colour) {
+        if (seen_ != contextChanges) lookUp();
+        if (window_ != nullptr) {
+            RECT r = scaled_ ? ToWindow(*FindDc(dc_), rect) : Normalised(Offset(rect, origin_.x, origin_.y));
+            RecordRect(*window_, clip_, kind, r, colour);
+        } else if (memory_ && kind == DrawKind::Fill) {
+            FillPixels(*FindDc(dc_), rect, colour);
+        }
+    }
+    void lookUp();
+
+    HDC dc_;
+    uint64_t seen_ = ~uint64_t(0);
+    Window* window_ = nullptr;    // the window the context draws into, or nullptr
+    bool memory_ = false;
+    bool scaled_ = false;         // a map mode other than MM_TEXT
+    POINT origin_{};
+    RECT clip_{};
+};
 }  // namespace w16::layer

@@ -19,6 +19,7 @@ struct GdiTable {
     std::deque<uint16_t> freeSlots;    // given out again oldest first
     HGDIOBJ stock[kStockCount] = {};
     HGDIOBJ defaultBitmap = 0;
+    uint16_t systemFace = 0;           // the face of the stock SYSTEM_FONT
     uint32_t dcs = 0;
 };
 GdiTable& gdi() {
@@ -51,7 +52,10 @@ HGDIOBJ allocate(GdiKind kind) {
 void release(HGDIOBJ h) {
     GdiTable& t = gdi();
     GdiObject& o = t.objects[h - kFirstGdiHandle];
-    if (o.kind == GdiKind::DeviceContext) --t.dcs;
+    if (o.kind == GdiKind::DeviceContext) {
+        --t.dcs;
+        ++contextChanges;
+    }
     o = GdiObject{};
     t.freeSlots.push_back(uint16_t(h - kFirstGdiHandle));
 }
@@ -82,9 +86,7 @@ HGDIOBJ makeBitmap(std::unique_ptr<BitmapData> data) {
     return h;
 }
 
-void makeStock() {
-    GdiTable& t = gdi();
-    if (t.stock[WHITE_BRUSH] != 0) return;
+void makeStockObjects(GdiTable& t) {
     const COLORREF brushes[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
     for (int i = WHITE_BRUSH; i <= BLACK_BRUSH; ++i) t.stock[i] = makeBrush(brushes[i], false);
     t.stock[NULL_BRUSH] = makeBrush(0, true);
@@ -93,6 +95,7 @@ void makeStock() {
     system.lfWeight = FW_BOLD;
     std::strcpy(system.lfFaceName, "System");
     t.stock[SYSTEM_FONT] = makeFont(system);
+    t.systemFace = t.objects[t.stock[SYSTEM_FONT] - kFirstGdiHandle].face;
     auto one = std::make_unique<BitmapData>();
     one->width = one->height = 1;
     one->pixels.assign(1, 0);
@@ -101,6 +104,13 @@ void makeStock() {
         if (h != 0) t.objects[h - kFirstGdiHandle].stock = true;
     }
     t.objects[t.defaultBitmap - kFirstGdiHandle].stock = true;
+}
+
+// The table, with its stock objects made.
+GdiTable& stocked() {
+    GdiTable& t = gdi();
+    if (t.stock[WHITE_BRUSH] == 0) makeStockObjects(t);
+    return t;
 }
 
 uint32_t readLe(const uint8_t* p, int bytes) {
@@ -149,28 +159,31 @@ std::unique_ptr<BitmapData> readDib(const uint8_t* bytes, uint32_t size) {
     return out;
 }
 
-HDC makeDc(DeviceContext dc) {
-    makeStock();
+// A context as `made` says, with the stock font and brush selected, and a memory context's
+// one-pixel bitmap.
+HDC makeDc(const DeviceContext& made) {
+    GdiTable& t = stocked();
     HGDIOBJ h = allocate(GdiKind::DeviceContext);
     if (h == 0) return 0;
-    GdiTable& t = gdi();
+    DeviceContext& dc = t.objects[h - kFirstGdiHandle].dc;
+    dc = made;
+    ++contextChanges;
     dc.font = t.stock[SYSTEM_FONT];
-    dc.face = t.objects[dc.font - kFirstGdiHandle].face;
+    dc.face = t.systemFace;
     dc.brush = t.stock[WHITE_BRUSH];
-    dc.bitmap = dc.memory ? t.defaultBitmap : 0;
-    for (HGDIOBJ selected : {dc.font, dc.brush, dc.bitmap}) {
-        if (selected != 0) ++t.objects[selected - kFirstGdiHandle].selections;
+    ++t.objects[dc.font - kFirstGdiHandle].selections;
+    ++t.objects[dc.brush - kFirstGdiHandle].selections;
+    if (dc.memory) {
+        dc.bitmap = t.defaultBitmap;
+        ++t.objects[dc.bitmap - kFirstGdiHandle].selections;
     }
-    t.objects[h - kFirstGdiHandle].dc = dc;
     return h;
 }
 
-void releaseDc(HDC h) {
-    DeviceContext* dc = FindDc(h);
-    if (dc == nullptr) return;
-    for (HGDIOBJ selected : {dc->font, dc->brush, dc->bitmap}) {
-        if (GdiObject* o = selected != 0 ? &gdi().objects[selected - kFirstGdiHandle] : nullptr)
-            --o->selections;
+void releaseDc(HDC h, DeviceContext& dc) {
+    GdiTable& t = gdi();
+    for (HGDIOBJ selected : {dc.font, dc.brush, dc.bitmap}) {
+        if (selected != 0) --t.objects[selected - kFirstGdiHandle].selections;
     }
     release(h);
 }
@@ -178,6 +191,7 @@ void releaseDc(HDC h) {
 }  // namespace
 
 std::vector<GdiObject>* gdiObjects = nullptr;
+uint64_t contextChanges = 0;
 
 BitmapData* BitmapOfDc(const DeviceContext& dc) {
     GdiObject* b = dc.memory ? FindGdi(dc.bitmap, GdiKind::Bitmap) : nullptr;
@@ -195,13 +209,10 @@ HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient) {
 
 void ReleaseWindowDC(HDC h) {
     DeviceContext* dc = FindDc(h);
-    if (dc != nullptr && !dc->memory) releaseDc(h);
+    if (dc != nullptr && !dc->memory) releaseDc(h, *dc);
 }
 
-HFONT SystemFont() {
-    makeStock();
-    return gdi().stock[SYSTEM_FONT];
-}
+HFONT SystemFont() { return stocked().stock[SYSTEM_FONT]; }
 
 uint32_t LiveDcCount() { return gdi().dcs; }
 
@@ -256,7 +267,7 @@ HDC GetDC(HWND hwnd) {
 int16_t ReleaseDC(HWND, HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || dc->memory || dc->paint) return 0;
-    releaseDc(hdc);
+    releaseDc(hdc, *dc);
     return 1;
 }
 
@@ -269,13 +280,13 @@ HDC CreateCompatibleDC(HDC) {
 int16_t DeleteDC(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || !dc->memory) return 0;
-    releaseDc(hdc);
+    releaseDc(hdc, *dc);
     return 1;
 }
 
 HGDIOBJ GetStockObject(int16_t index) {
-    makeStock();
-    return index >= 0 && index < kStockCount ? gdi().stock[index] : 0;
+    GdiTable& t = stocked();
+    return index >= 0 && index < kStockCount ? t.stock[index] : 0;
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) { return makeBrush(colour & 0xFFFFFF, false); }

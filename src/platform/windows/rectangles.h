@@ -23,12 +23,23 @@ inline bool Intersect(RECT& out, const RECT& a, const RECT& b) {
     return true;
 }
 
+// Whether a and b have a point in common.
+inline bool Overlap(const RECT& a, const RECT& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
 inline RECT Union(const RECT& a, const RECT& b) {
     if (IsEmpty(a)) return b;
     if (IsEmpty(b)) return a;
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
+}
+
+// The same rectangle with left <= right and top <= bottom.
+inline RECT Normalised(const RECT& r) {
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
 }
 
 inline RECT Offset(RECT r, int16_t dx, int16_t dy) {

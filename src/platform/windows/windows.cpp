@@ -81,6 +81,7 @@ void retire(Window& w) {
     WindowGoing(w);
     removeFromSiblings(w);
     w.gone = true;
+    ++contextChanges;
     w.object.reset();
     --t.live;
     std::unique_ptr<Window> owned = std::move(t.table[w.hwnd]);

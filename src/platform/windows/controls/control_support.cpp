@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/windows/gdi.h"
 
 namespace w16::controls {
 
@@ -121,7 +120,7 @@ FontMetrics measureFont(HFONT font) {
     return metrics;
 }
 
-Painter::Painter(HDC dc, HFONT font) : dc_(dc) {
+Painter::Painter(HDC dc, HFONT font) : dc_(dc), canvas_(dc) {
     previousFont_ = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
 }
@@ -129,13 +128,11 @@ Painter::Painter(HDC dc, HFONT font) : dc_(dc) {
 Painter::~Painter() { SelectObject(dc_, previousFont_); }
 
 void Painter::fill(const RECT& rect, COLORREF colour) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    if (layer::DeviceContext* dc = layer::FindDc(dc_)) layer::FillSolid(*dc, rect, colour & 0xFFFFFF);
+    if (!layer::IsEmpty(rect)) canvas_.fill(rect, colour & 0xFFFFFF);
 }
 
 void Painter::frame(const RECT& rect, COLORREF colour) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    if (layer::DeviceContext* dc = layer::FindDc(dc_)) layer::FrameSolid(*dc, rect, colour & 0xFFFFFF);
+    if (!layer::IsEmpty(rect)) canvas_.frame(rect, colour & 0xFFFFFF);
 }
 
 void Painter::raisedEdge(const RECT& r, bool pressed) {

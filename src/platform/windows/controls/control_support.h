@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/windows/gdi.h"
 #include "platform/windows/window_object.h"
 
 namespace w16::controls {
@@ -134,6 +135,7 @@ public:
 private:
     HDC dc_;
     HGDIOBJ previousFont_;
+    layer::Canvas canvas_;
 };
 
 // The client rectangle of a window.
