@@ -99,14 +99,24 @@ RECT WindowForClient(uint32_t style, bool dialogFrame, RECT client) {
     return r;
 }
 
+// The client area depends on the window's size, its frame's styles and whether it has a
+// dialog frame; it is asked for on every paint and every invalidation, so the last answer
+// is kept with what it was found from.
 RECT ClientInWindow(const Window& w) {
-    Insets in = FrameInsets(w);
+    constexpr uint32_t kFrameStyles = WS_THICKFRAME | WS_DLGFRAME | WS_BORDER | WS_VSCROLL | WS_HSCROLL;
     int16_t width = int16_t(w.rect.right - w.rect.left), height = int16_t(w.rect.bottom - w.rect.top);
+    uint32_t frameStyle = w.style & kFrameStyles;
+    Window::ClientCache& cache = w.clientCache;
+    if (cache.valid && cache.width == width && cache.height == height && cache.frameStyle == frameStyle &&
+        cache.dialogFrame == w.dialogFrame)
+        return cache.client;
+    Insets in = FrameInsets(w);
     RECT c{in.left, in.top, int16_t(width - in.right), int16_t(height - in.bottom)};
     if (w.style & WS_VSCROLL) c.right = int16_t(c.right - kScrollWidth);
     if (w.style & WS_HSCROLL) c.bottom = int16_t(c.bottom - kScrollWidth);
     c.right = std::max(c.right, c.left);
     c.bottom = std::max(c.bottom, c.top);
+    cache = Window::ClientCache{true, width, height, frameStyle, w.dialogFrame, c};
     return c;
 }
 

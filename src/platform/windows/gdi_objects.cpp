@@ -45,7 +45,6 @@ HGDIOBJ allocate(GdiKind kind) {
         return 0;
     }
     t.objects[slot].kind = kind;
-    if (kind == GdiKind::DeviceContext) ++t.dcs;
     return HGDIOBJ(kFirstGdiHandle + slot);
 }
 
@@ -159,15 +158,15 @@ std::unique_ptr<BitmapData> readDib(const uint8_t* bytes, uint32_t size) {
     return out;
 }
 
-// A context as `made` says, with the stock font and brush selected, and a memory context's
-// one-pixel bitmap.
-HDC makeDc(const DeviceContext& made) {
-    GdiTable& t = stocked();
-    HGDIOBJ h = allocate(GdiKind::DeviceContext);
-    if (h == 0) return 0;
-    DeviceContext& dc = t.objects[h - kFirstGdiHandle].dc;
-    dc = made;
+// Makes the context of a slot that allocate() or a window's paints took: as `made` says,
+// with the stock font and brush selected, and a memory context's one-pixel bitmap.
+HDC initDc(GdiTable& t, HDC h, const DeviceContext& made) {
+    GdiObject& o = t.objects[h - kFirstGdiHandle];
+    o.kind = GdiKind::DeviceContext;
+    ++t.dcs;
     ++contextChanges;
+    DeviceContext& dc = o.dc;
+    dc = made;
     dc.font = t.stock[SYSTEM_FONT];
     dc.face = t.systemFace;
     dc.brush = t.stock[WHITE_BRUSH];
@@ -180,11 +179,21 @@ HDC makeDc(const DeviceContext& made) {
     return h;
 }
 
-void releaseDc(HDC h, DeviceContext& dc) {
-    GdiTable& t = gdi();
+HDC makeDc(const DeviceContext& made) {
+    GdiTable& t = stocked();
+    HGDIOBJ h = allocate(GdiKind::None);
+    return h != 0 ? initDc(t, h, made) : HDC(0);
+}
+
+// Ends a context: what it had selected is free of it, and its slot is as a new one.
+void closeDc(GdiTable& t, DeviceContext& dc) {
     for (HGDIOBJ selected : {dc.font, dc.brush, dc.bitmap}) {
         if (selected != 0) --t.objects[selected - kFirstGdiHandle].selections;
     }
+}
+
+void releaseDc(HDC h, DeviceContext& dc) {
+    closeDc(gdi(), dc);
     release(h);
 }
 
@@ -198,18 +207,44 @@ BitmapData* BitmapOfDc(const DeviceContext& dc) {
     return b != nullptr ? b->bitmap.get() : nullptr;
 }
 
+// A window's paints take the handle its paints had before, when no paint holds it: a
+// window's paints reuse one handle and its slot, which stays out of the free list while the
+// window lives.
 HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient) {
     DeviceContext dc;
     dc.window = w.hwnd;
     dc.paint = paint;
     dc.origin = POINT{client.left, client.top};
     Intersect(dc.clip, Offset(clipInClient, client.left, client.top), client);
-    return makeDc(dc);
+    if (!paint) return makeDc(dc);
+    GdiTable& t = stocked();
+    if (w.paintDc != 0 && t.objects[w.paintDc - kFirstGdiHandle].kind == GdiKind::None) return initDc(t, w.paintDc, dc);
+    HDC h = makeDc(dc);
+    if (w.paintDc == 0) w.paintDc = h;
+    return h;
 }
 
 void ReleaseWindowDC(HDC h) {
     DeviceContext* dc = FindDc(h);
-    if (dc != nullptr && !dc->memory) releaseDc(h, *dc);
+    if (dc == nullptr || dc->memory) return;
+    Window* w = Find(dc->window);
+    if (w == nullptr || w->paintDc != h) {
+        releaseDc(h, *dc);
+        return;
+    }
+    // the slot stays the window's: only its kind says that the handle is dead
+    GdiTable& t = gdi();
+    closeDc(t, *dc);
+    --t.dcs;
+    ++contextChanges;
+    t.objects[h - kFirstGdiHandle].kind = GdiKind::None;
+}
+
+void ForgetPaintDc(Window& w) {
+    GdiTable& t = gdi();
+    if (w.paintDc != 0 && t.objects[w.paintDc - kFirstGdiHandle].kind == GdiKind::None)
+        t.freeSlots.push_back(uint16_t(w.paintDc - kFirstGdiHandle));
+    w.paintDc = 0;
 }
 
 HFONT SystemFont() { return stocked().stock[SYSTEM_FONT]; }

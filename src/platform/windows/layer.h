@@ -64,8 +64,21 @@ struct Window {
     uint64_t serial = 0;
     bool dialogFrame = false;         // a dialog with DS_MODALFRAME
     int16_t scrollMin = 0, scrollMax = 100, scrollPos = 0;
+    HDC paintDc = 0;                  // the handle its paints reuse while it lives (gdi_objects.cpp)
     std::unique_ptr<WindowObject> object;
     std::unique_ptr<DialogState> dialog;
+    // what the layer found before, kept with what it was found from
+    struct ClientCache {
+        bool valid = false;
+        int16_t width = 0, height = 0;
+        uint32_t frameStyle = 0;
+        bool dialogFrame = false;
+        RECT client{};
+    };
+    mutable ClientCache clientCache;  // ClientInWindow's last answer
+    FARPROC resolvedId = 0;           // the procedure id last resolved,
+    WNDPROC resolved = nullptr;       // its address,
+    uint64_t resolvedAt = 0;          // and the platform's changeCount then
     // lifetime: a window stays in memory while one of its procedures runs
     uint32_t busy = 0;
     bool destroying = false;          // DestroyWindow has begun
@@ -191,6 +204,7 @@ extern uint64_t contextChanges;
 // clipInClient (client coordinates).
 HDC CreateWindowDC(Window&, bool paint, RECT client, RECT clipInClient);
 void ReleaseWindowDC(HDC);
+void ForgetPaintDc(Window&);          // the window goes: its paints' handle is free again
 COLORREF SystemColour(int index);
 HFONT SystemFont();
 uint32_t LiveDcCount();

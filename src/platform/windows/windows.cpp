@@ -82,6 +82,7 @@ void retire(Window& w) {
     removeFromSiblings(w);
     w.gone = true;
     ++contextChanges;
+    ForgetPaintDc(w);
     w.object.reset();
     --t.live;
     std::unique_ptr<Window> owned = std::move(t.table[w.hwnd]);
@@ -241,11 +242,16 @@ bool IsDescendant(const Window* ancestor, const Window* w) {
     return false;
 }
 
+// The procedure's address is kept with the window while no procedure entry changed.
 LRESULT CallProcedure(Window& w, uint16_t message, WPARAM wParam, LPARAM lParam) {
-    auto proc = reinterpret_cast<WNDPROC>(ProcAddress(w.proc));
-    if (proc == nullptr) return 0;
+    if (w.resolvedId != w.proc || w.resolvedAt != changeCount) {
+        w.resolved = reinterpret_cast<WNDPROC>(ProcAddress(w.proc));
+        w.resolvedId = w.proc;
+        w.resolvedAt = changeCount;
+    }
+    if (w.resolved == nullptr) return 0;
     Hold hold(w);
-    return proc(w.hwnd, message, wParam, lParam);
+    return w.resolved(w.hwnd, message, wParam, lParam);
 }
 
 bool EffectivelyVisible(const Window& w) {
