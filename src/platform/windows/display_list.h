@@ -4,9 +4,14 @@
 // allocates nothing once the list has held as much before, and leaves the character
 // offsets of a text to the snapshot, which finds them from the text and its font as the
 // paint would have.
+//
+// A paint of the whole client area starts the list again, but what the list held stays in
+// its storage until new operations are written over it: a paint that would draw exactly
+// what the previous full paint drew takes that back instead of drawing it again (restore).
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,31 +36,58 @@ struct RecordedOp {
 
 class DisplayList {
 public:
-    size_t size() const { return ops_.size(); }
-    // A paint of the whole client area starts the list again; the storage stays.
+    size_t size() const { return count_; }
+    size_t textSize() const { return textSize_; }
+    // How many times the list was started again: a paint's operations are still in the
+    // storage while this has not moved since it, but for one start (the repeating paint's).
+    uint64_t starts() const { return starts_; }
     void clear() {
-        ops_.clear();
-        text_.clear();
+        count_ = 0;
+        textSize_ = 0;
+        ++starts_;
+    }
+    bool holdsBitmaps() const {
+        for (size_t i = 0; i < count_; ++i) {
+            if (ops_[i].kind == DrawKind::Bitmap) return true;
+        }
+        return false;
     }
     // A new operation of that kind at the end, every other field as a new DrawOp has it.
     RecordedOp& add(DrawKind kind) {
-        RecordedOp& op = ops_.emplace_back();
+        if (count_ == ops_.size()) ops_.emplace_back();
+        RecordedOp& op = ops_[count_++];
+        op = RecordedOp{};
         op.kind = kind;
         return op;
     }
-    // The characters of the list's texts: a text operation names a part of them.
-    std::string& texts() { return text_; }
+    // Room for n characters at the end of the text store; the store's size becomes
+    // start + used when the caller has written them (endText).
+    char* beginText(size_t n) {
+        if (text_.size() < textSize_ + n) text_.resize(textSize_ + n);
+        return text_.data() + textSize_;
+    }
+    void endText(size_t used) { textSize_ += used; }
     void setText(RecordedOp& op, std::string_view text) {
-        op.textStart = uint32_t(text_.size());
+        op.textStart = uint32_t(textSize_);
         op.textLength = uint32_t(text.size());
-        text_.append(text);
+        std::memcpy(beginText(text.size()), text.data(), text.size());
+        endText(text.size());
+    }
+    // Takes back the first `ops` operations and `texts` characters that the storage still
+    // holds from before the last start; only right after a start.
+    void restore(size_t ops, size_t texts) {
+        count_ = ops;
+        textSize_ = texts;
     }
     // The operations as DrawOps, appended to out.
     void expandInto(std::vector<DrawOp>& out) const;
 
 private:
-    std::vector<RecordedOp> ops_;
+    std::vector<RecordedOp> ops_;   // the list's, then those kept from before its start
+    size_t count_ = 0;
     std::string text_;
+    size_t textSize_ = 0;
+    uint64_t starts_ = 0;
 };
 
 }  // namespace w16::layer

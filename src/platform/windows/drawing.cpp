@@ -134,8 +134,8 @@ void layoutLines(std::string_view text, uint16_t format, const fonts::SizeMetric
     }
 }
 
-// A line of a DrawText ready to be drawn: its characters in a text store, its width, and
-// where its underlined character lies.
+// A line of a DrawText ready to be drawn: its characters in the window's text store, its
+// width, and where its underlined character lies.
 struct LaidLine {
     size_t start = 0, length = 0;   // in the store
     int32_t width = 0;
@@ -143,13 +143,10 @@ struct LaidLine {
     int16_t underlineWidth = 0;
 };
 
-// A one-line text without its '&' prefixes appended to `store`, measured on the way.
-LaidLine layLine(std::string_view text, bool prefixes, const fonts::SizeMetrics& m, std::string& store) {
+// A one-line text without its '&' prefixes, measured on the way; its characters are
+// written to out (room for the whole text) unless out is null.
+LaidLine layLine(std::string_view text, bool prefixes, const fonts::SizeMetrics& m, char* out) {
     LaidLine line;
-    line.start = store.size();
-    store.resize(line.start + text.size());
-    char* begin = store.data() + line.start;
-    char* out = begin;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         bool underlined = false;
@@ -163,19 +160,19 @@ LaidLine layLine(std::string_view text, bool prefixes, const fonts::SizeMetrics&
             line.underlineWidth = width;
         }
         line.width += width;
-        *out++ = c;
+        if (out != nullptr) out[line.length] = c;
+        ++line.length;
     }
-    line.length = size_t(out - begin);
-    store.resize(line.start + line.length);
     return line;
 }
 
-// A line of a laid-out paragraph appended to `store`.
-LaidLine storeLine(const Line& line, const fonts::SizeMetrics& m, std::string& store) {
+// A line of a laid-out paragraph, its characters added to the list's store.
+LaidLine storeLine(const Line& line, const fonts::SizeMetrics& m, DisplayList& list) {
     LaidLine laid;
-    laid.start = store.size();
+    laid.start = list.textSize();
     laid.length = line.text.size();
-    store.append(line.text);
+    std::memcpy(list.beginText(laid.length), line.text.data(), laid.length);
+    list.endText(laid.length);
     laid.width = TextWidth(m, line.text);
     if (line.underline >= 0) {
         laid.underlineLeft = TextWidth(m, line.text.substr(0, size_t(line.underline)));
@@ -216,18 +213,19 @@ RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
 int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
     const fonts::SizeMetrics& m = MetricsOf(dc.face);
     int16_t lineHeight = int16_t(m.ascent + m.descent);
-    Window* w = (format & DT_CALCRECT) ? nullptr : TargetWindow(dc);
-    if (w == nullptr && !(format & DT_CALCRECT)) return lineHeight;
-    // measuring only lays the line out in a buffer kept for the next call
-    static std::string measured;
-    std::string& store = w != nullptr ? w->clientOps.texts() : measured;
-    LaidLine line = layLine(text, !(format & DT_NOPREFIX), m, store);
-    if (w == nullptr) {
-        measured.clear();
+    bool prefixes = !(format & DT_NOPREFIX);
+    if (format & DT_CALCRECT) {
+        LaidLine line = layLine(text, prefixes, m, nullptr);
         rect.right = int16_t(rect.left + line.width);
         rect.bottom = int16_t(rect.top + lineHeight);
         return lineHeight;
     }
+    Window* w = TargetWindow(dc);
+    if (w == nullptr) return lineHeight;
+    DisplayList& list = w->clientOps;
+    LaidLine line = layLine(text, prefixes, m, list.beginText(text.size()));
+    line.start = list.textSize();
+    list.endText(line.length);
     int16_t y = rect.top;
     if (format & DT_VCENTER) y = int16_t(rect.top + (rect.bottom - rect.top - lineHeight) / 2);
     if (format & DT_BOTTOM) y = int16_t(rect.bottom - lineHeight);
@@ -255,7 +253,7 @@ int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t
     RECT clip = textClip(dc, rect, format);
     int16_t y = rect.top;
     for (const Line& line : lines) {
-        recordLine(*w, dc, clip, rect, format, y, storeLine(line, m, w->clientOps.texts()), m);
+        recordLine(*w, dc, clip, rect, format, y, storeLine(line, m, w->clientOps), m);
         y = int16_t(y + lineHeight);
     }
     return height;

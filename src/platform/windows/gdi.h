@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/windows/fonts.h"
 #include "platform/windows/layer.h"
 #include "platform/windows/rectangles.h"
 
@@ -28,6 +30,8 @@ struct DeviceContext {
     RECT clip{};                      // window coordinates
     HGDIOBJ font = 0, brush = 0, bitmap = 0;
     uint16_t face = 0;                // the selected font's face
+    bool startedList = false;         // BeginPaint's: it started the window's display list again,
+    uint64_t listStart = 0;           // which then had that starts()
     COLORREF textColour = 0x000000, backColour = 0xFFFFFF;
     int16_t backMode = OPAQUE;
     int16_t mapMode = MM_TEXT;
@@ -53,11 +57,14 @@ constexpr HGDIOBJ kFirstGdiHandle = 0x0100;
 // the first object is made. Every drawing call looks up its context and objects, so the
 // lookups are inline.
 extern std::vector<GdiObject>* gdiObjects;
-inline GdiObject* FindGdi(HGDIOBJ h, GdiKind kind) {
+inline GdiObject* GdiSlot(HGDIOBJ h) {     // the slot a handle names, live or not, or nullptr
     if (gdiObjects == nullptr || h < kFirstGdiHandle || size_t(h - kFirstGdiHandle) >= gdiObjects->size())
         return nullptr;
-    GdiObject& o = (*gdiObjects)[h - kFirstGdiHandle];
-    return o.kind == kind ? &o : nullptr;
+    return &(*gdiObjects)[h - kFirstGdiHandle];
+}
+inline GdiObject* FindGdi(HGDIOBJ h, GdiKind kind) {
+    GdiObject* o = GdiSlot(h);
+    return o != nullptr && o->kind == kind ? o : nullptr;
 }
 inline DeviceContext* FindDc(HDC h) {
     GdiObject* o = FindGdi(h, GdiKind::DeviceContext);
@@ -76,6 +83,12 @@ inline COLORREF BrushColour(HBRUSH brush, bool& none) {
     return o->colour;
 }
 inline uint16_t FaceOfDc(const DeviceContext& dc) { return dc.face; }
+// The face that selecting the font would give a context: a font's own, or the system font's
+// when it is no font (SelectObject then leaves the context's font as it was).
+inline uint16_t FaceOfFont(HFONT font) {
+    GdiObject* o = FindGdi(font, GdiKind::Font);
+    return o != nullptr ? o->face : SystemFace();
+}
 BitmapData* BitmapOfDc(const DeviceContext&);
 // The display list a context draws into, or nullptr (a memory or screen context, or a
 // window that has gone).
@@ -130,6 +143,25 @@ inline void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
 inline void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     if (!dc.memory) RecordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
 }
+
+// ---- paints that draw what the last one drew ----
+// What a paint of a whole client area recorded, for a control to keep with everything its
+// paint depended on: when the next paint would depend on the same, it takes back what this
+// one recorded (RepeatPaint) instead of drawing it all again.
+struct PaintMemo {
+    uint64_t listStart = 0;           // the window's DisplayList::starts() during that paint
+    size_t ops = 0, texts = 0;        // what it recorded
+    RECT clip{};                      // its context's clip and origin
+    POINT origin{};
+};
+// On a paint's context once it has drawn: nothing when its BeginPaint did not start the
+// list again, when the list was started again since, or when it copied a bitmap.
+std::optional<PaintMemo> RememberPaint(HDC);
+// On a paint's context right after BeginPaint: when that started the window's list again,
+// the list has not been started since the remembered paint but for that, nothing was drawn
+// yet, and the context is as the remembered paint's was, the list is as that paint left it
+// and the result is true; the memo then stands for this paint.
+bool RepeatPaint(HDC, PaintMemo&);
 
 // Filling and framing in colours on one context, as the layer's own controls paint: what
 // the operations need of the context and its window is looked up once, and again only

@@ -210,10 +210,12 @@ BitmapData* BitmapOfDc(const DeviceContext& dc) {
 // A window's paints take the handle its paints had before, when no paint holds it: a
 // window's paints reuse one handle and its slot, which stays out of the free list while the
 // window lives.
-HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient) {
+HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient, bool startedList) {
     DeviceContext dc;
     dc.window = w.hwnd;
     dc.paint = paint;
+    dc.startedList = startedList;
+    dc.listStart = w.clientOps.starts();
     dc.origin = POINT{client.left, client.top};
     Intersect(dc.clip, Offset(clipInClient, client.left, client.top), client);
     if (!paint) return makeDc(dc);
@@ -339,9 +341,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, const char* name) {
 // An object selected into a device context cannot be deleted (the result is 0); stock
 // objects are never deleted.
 int16_t DeleteObject(HGDIOBJ h) {
-    GdiTable& t = gdi();
-    if (h < kFirstGdiHandle || size_t(h - kFirstGdiHandle) >= t.objects.size()) return 0;
-    GdiObject& o = t.objects[h - kFirstGdiHandle];
+    GdiObject* slot = GdiSlot(h);
+    if (slot == nullptr) return 0;
+    GdiObject& o = *slot;
     if (o.kind == GdiKind::None || o.kind == GdiKind::DeviceContext) return 0;
     if (o.stock) return 1;
     if (o.selections > 0) return 0;
@@ -351,20 +353,19 @@ int16_t DeleteObject(HGDIOBJ h) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DeviceContext* dc = FindDc(hdc);
-    GdiTable& t = gdi();
-    if (dc == nullptr || h < kFirstGdiHandle || size_t(h - kFirstGdiHandle) >= t.objects.size()) return 0;
-    GdiObject& o = t.objects[h - kFirstGdiHandle];
+    GdiObject* o = dc != nullptr ? GdiSlot(h) : nullptr;
+    if (o == nullptr) return 0;
     HGDIOBJ* slot = nullptr;
-    if (o.kind == GdiKind::Brush) slot = &dc->brush;
-    if (o.kind == GdiKind::Font) {
+    if (o->kind == GdiKind::Brush) slot = &dc->brush;
+    if (o->kind == GdiKind::Font) {
         slot = &dc->font;
-        dc->face = o.face;
+        dc->face = o->face;
     }
-    if (o.kind == GdiKind::Bitmap && dc->memory) slot = &dc->bitmap;
+    if (o->kind == GdiKind::Bitmap && dc->memory) slot = &dc->bitmap;
     if (slot == nullptr) return 0;
     HGDIOBJ old = *slot;
-    if (old != 0) --t.objects[old - kFirstGdiHandle].selections;
-    ++o.selections;
+    if (old != 0) --GdiSlot(old)->selections;
+    ++o->selections;
     *slot = h;
     return old;
 }

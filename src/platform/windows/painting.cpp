@@ -4,7 +4,7 @@
 // partial one adds to it.
 #include <algorithm>
 
-#include "platform/windows/layer.h"
+#include "platform/windows/gdi.h"
 #include "platform/windows/rectangles.h"
 
 namespace w16::layer {
@@ -81,6 +81,29 @@ void PaintNow(Window& w) {
     if (Window* again = Find(h)) again->needsPaint = again->needsErase = false;
 }
 
+std::optional<PaintMemo> RememberPaint(HDC hdc) {
+    DeviceContext* dc = FindDc(hdc);
+    Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
+    if (w == nullptr || !dc->startedList || w->clientOps.starts() != dc->listStart || w->clientOps.holdsBitmaps())
+        return std::nullopt;
+    return PaintMemo{dc->listStart, w->clientOps.size(), w->clientOps.textSize(), dc->clip, dc->origin};
+}
+
+bool RepeatPaint(HDC hdc, PaintMemo& memo) {
+    DeviceContext* dc = FindDc(hdc);
+    Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
+    if (w == nullptr || !dc->startedList) return false;
+    DisplayList& list = w->clientOps;
+    if (list.starts() != dc->listStart || list.starts() != memo.listStart + 1 || list.size() != 0 ||
+        list.textSize() != 0 || !SameRect(dc->clip, memo.clip) || dc->origin.x != memo.origin.x ||
+        dc->origin.y != memo.origin.y)
+        return false;
+    list.restore(memo.ops, memo.texts);
+    memo.listStart = list.starts();
+    Touch(*w);
+    return true;
+}
+
 }  // namespace w16::layer
 
 using namespace w16;
@@ -122,14 +145,15 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     RECT update = w->needsPaint ? w->update : RECT{};
     bool erase = w->needsErase;
     w->needsPaint = w->needsErase = false;
-    if (covers(update, sizeOf(client))) w->clientOps.clear();
+    bool whole = covers(update, sizeOf(client));
+    if (whole) w->clientOps.clear();
     Touch(*w);
     FocusState& f = Focus();
     if (f.caret.owner == hwnd) {
         ++f.caret.hidden;
         ps->fRestore = 1;
     }
-    HDC dc = CreateWindowDC(*w, true, client, update);
+    HDC dc = CreateWindowDC(*w, true, client, update, whole);
     ps->hdc = dc;
     ps->rcPaint = update;
     if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, dc, 0) == 0;
