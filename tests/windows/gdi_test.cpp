@@ -3,6 +3,9 @@
 #include "layer_fixture.h"
 
 #include <cstring>
+#include <optional>
+
+#include "scripted_display.h"
 
 namespace {
 
@@ -166,7 +169,8 @@ std::vector<uint8_t> dib() {
     return b;
 }
 
-TEST_F(Gdi, BitmapsFromResourcesAndCopiesBetweenContexts) {
+// A module with the bitmap TINY of dib().
+HINSTANCE tinyModule() {
     static const std::vector<uint8_t> bytes = dib();
     static const w16::NamedResource resources[] = {{RT_BITMAP, "TINY", bytes.data(), uint32_t(bytes.size())}};
     static const HINSTANCE module = [] {
@@ -174,6 +178,13 @@ TEST_F(Gdi, BitmapsFromResourcesAndCopiesBetweenContexts) {
         w16::AddNamedResources(m, resources);
         return m;
     }();
+    return module;
+}
+
+const std::vector<COLORREF> kTinyPixels{RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0)};
+
+TEST_F(Gdi, BitmapsFromResourcesAndCopiesBetweenContexts) {
+    HINSTANCE module = tinyModule();
     HBITMAP bitmap = LoadBitmap(module, "tiny");
     ASSERT_NE(bitmap, 0);
     EXPECT_EQ(LoadBitmap(module, "NONE"), 0);
@@ -183,7 +194,7 @@ TEST_F(Gdi, BitmapsFromResourcesAndCopiesBetweenContexts) {
     EXPECT_EQ(bm.bmHeight, 2);
     w16::BitmapPixels pixels;
     ASSERT_TRUE(w16::BitmapPixelsOf(bitmap, pixels));
-    EXPECT_EQ(pixels.pixels, (std::vector<COLORREF>{RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0)}));
+    EXPECT_EQ(pixels.pixels, kTinyPixels);
 
     std::vector<w16::DrawOp> ops = drawn([&](HDC dc) {
         HDC memory = CreateCompatibleDC(dc);
@@ -211,6 +222,52 @@ TEST_F(Gdi, BitmapsFromResourcesAndCopiesBetweenContexts) {
     DeleteDC(to);
     DeleteObject(copy);
     DeleteObject(bitmap);
+}
+
+// A window that was given a bitmap keeps showing it after the bitmap is deleted: its pixels
+// live, under the bitmap's handle, until the window's list no longer shows them (a full
+// paint replaced it, or the window went), while the bitmap object itself is gone at once.
+TEST_F(Gdi, ABitmapCopiedToAWindowStaysShownAfterItIsDeleted) {
+    for (bool destroyWindow : {false, true}) {
+        SCOPED_TRACE(destroyWindow ? "window destroyed" : "window painted again");
+        HWND h = popup();
+        UpdateWindow(h);
+        uint32_t bitmaps = w16::CountLiveObjects().bitmaps;
+        HBITMAP bitmap = LoadBitmap(tinyModule(), "TINY");
+        HDC dc = GetDC(h);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(dc, 3, 4, 2, 2, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(h, dc);
+        EXPECT_TRUE(DeleteObject(bitmap));
+        EXPECT_EQ(w16::CountLiveObjects().bitmaps, bitmaps) << "the bitmap object is gone";
+        BITMAP bm;
+        EXPECT_EQ(GetObject(bitmap, sizeof bm, &bm), 0) << "its handle is dead";
+
+        std::optional<w16::WindowView> view = test_support::ViewOf(h);
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->displayList.back().kind, w16::DrawKind::Bitmap);
+        EXPECT_EQ(view->displayList.back().bitmap, bitmap);
+        w16::BitmapPixels pixels;
+        ASSERT_TRUE(w16::BitmapPixelsOf(bitmap, pixels)) << "the window still shows it";
+        EXPECT_EQ(pixels.pixels, kTinyPixels);
+        for (int i = 0; i < 600; ++i) {
+            HBRUSH brush = CreateSolidBrush(COLORREF(i));
+            EXPECT_NE(brush, bitmap) << "the handle is not given out while its pixels are shown";
+            DeleteObject(brush);
+        }
+
+        if (destroyWindow) {
+            DestroyWindow(h);
+        } else {
+            InvalidateRect(h, nullptr, TRUE);
+            UpdateWindow(h);
+        }
+        EXPECT_FALSE(w16::BitmapPixelsOf(bitmap, pixels)) << "no list shows the pixels any more";
+        if (!destroyWindow) DestroyWindow(h);
+    }
 }
 
 TEST_F(Gdi, MapModesAreKeptAndConvertLogicalUnits) {

@@ -5,13 +5,16 @@
 // offsets of a text to the snapshot, which finds them from the text and its font as the
 // paint would have.
 //
-// A paint of the whole client area starts the list again, but what the list held stays in
-// its storage until new operations are written over it: a paint that would draw exactly
-// what the previous full paint drew takes that back instead of drawing it again (restore).
+// A paint of the whole client area starts the list again, but the operations and texts the
+// list held stay in its storage until new ones are written over them: a paint that would
+// draw exactly what the previous full paint drew takes them back instead of drawing them
+// again (restore).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "platform/windows/screen.h"
 
 namespace w16::layer {
+
+struct BitmapData;  // gdi.h
 
 // A DrawOp without its text and offsets; the fields mean what DrawOp's do.
 struct RecordedOp {
@@ -41,16 +46,15 @@ public:
     // How many times the list was started again: a paint's operations are still in the
     // storage while this has not moved since it, but for one start (the repeating paint's).
     uint64_t starts() const { return starts_; }
+    // The pixels of the bitmaps the list shows (its Bitmap operations name them): it shares
+    // them, so that they live while it shows them.
+    using Pixels = std::vector<std::shared_ptr<const BitmapData>>;
+    const Pixels& shown() const { return shown_; }
     void clear() {
         count_ = 0;
         textSize_ = 0;
+        shown_.clear();
         ++starts_;
-    }
-    bool holdsBitmaps() const {
-        for (size_t i = 0; i < count_; ++i) {
-            if (ops_[i].kind == DrawKind::Bitmap) return true;
-        }
-        return false;
     }
     // A new operation of that kind at the end, every other field as a new DrawOp has it.
     RecordedOp& add(DrawKind kind) {
@@ -73,11 +77,15 @@ public:
         std::memcpy(beginText(text.size()), text.data(), text.size());
         endText(text.size());
     }
+    void show(const std::shared_ptr<const BitmapData>& pixels) {
+        if (std::find(shown_.begin(), shown_.end(), pixels) == shown_.end()) shown_.push_back(pixels);
+    }
     // Takes back the first `ops` operations and `texts` characters that the storage still
-    // holds from before the last start; only right after a start.
-    void restore(size_t ops, size_t texts) {
+    // holds from before the last start, showing the pixels again; only right after a start.
+    void restore(size_t ops, size_t texts, const Pixels& shown) {
         count_ = ops;
         textSize_ = texts;
+        shown_ = shown;
     }
     // The operations as DrawOps, appended to out.
     void expandInto(std::vector<DrawOp>& out) const;
@@ -87,6 +95,7 @@ private:
     size_t count_ = 0;
     std::string text_;
     size_t textSize_ = 0;
+    Pixels shown_;
     uint64_t starts_ = 0;
 };
 

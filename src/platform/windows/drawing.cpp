@@ -388,6 +388,7 @@ int16_t BitBlt(HDC hdc, int16_t x, int16_t y, int16_t width, int16_t height, HDC
             op->bitmap = src->bitmap;
             op->sourceX = s.x;
             op->sourceY = s.y;
+            TargetWindow(*dc)->clientOps.show(FindGdi(src->bitmap, GdiKind::Bitmap)->bitmap);
         }
         return 1;
     }

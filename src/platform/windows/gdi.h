@@ -16,7 +16,12 @@ namespace w16::layer {
 
 enum class GdiKind : uint8_t { None, DeviceContext, Brush, Font, Bitmap };
 
+// The pixels of a bitmap, shared by the bitmap object and by every display list that
+// copied from it: a window keeps showing what was copied into it after DeleteObject, and the
+// bitmap's handle names the pixels (BitmapPixelsOf), and is not given out again, until no
+// display list shows them.
 struct BitmapData {
+    HBITMAP name = 0;                 // the handle of the bitmap they are the pixels of
     int16_t width = 0, height = 0;
     std::vector<COLORREF> pixels;     // rows top to bottom
     uint64_t serial = 0;
@@ -44,7 +49,7 @@ struct GdiObject {
     bool nullBrush = false;
     LOGFONT logFont{};                // fonts
     uint16_t face = 0;
-    std::unique_ptr<BitmapData> bitmap;
+    std::shared_ptr<BitmapData> bitmap;
     DeviceContext dc;                 // device contexts
     uint32_t selections = 0;          // device contexts that have it selected
 };
@@ -150,12 +155,13 @@ inline void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
 // one recorded (RepeatPaint) instead of drawing it all again.
 struct PaintMemo {
     uint64_t listStart = 0;           // the window's DisplayList::starts() during that paint
-    size_t ops = 0, texts = 0;        // what it recorded
+    size_t ops = 0, texts = 0;        // what it recorded,
+    DisplayList::Pixels shown;        // and the pixels it showed, kept for showing them again
     RECT clip{};                      // its context's clip and origin
     POINT origin{};
 };
 // On a paint's context once it has drawn: nothing when its BeginPaint did not start the
-// list again, when the list was started again since, or when it copied a bitmap.
+// list again, or when the list was started again since.
 std::optional<PaintMemo> RememberPaint(HDC);
 // On a paint's context right after BeginPaint: when that started the window's list again,
 // the list has not been started since the remembered paint but for that, nothing was drawn

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 
 #include "platform/windows/fonts.h"
 #include "platform/windows/gdi.h"
@@ -21,6 +22,9 @@ struct GdiTable {
     HGDIOBJ defaultBitmap = 0;
     uint16_t systemFace = 0;           // the face of the stock SYSTEM_FONT
     uint32_t dcs = 0;
+    // Deleted bitmaps whose pixels display lists still show, by handle: the handle's slot
+    // is free again when the pixels go.
+    std::unordered_map<HBITMAP, const BitmapData*> deletedShown;
 };
 GdiTable& gdi() {
     static GdiTable* t = [] {
@@ -77,12 +81,32 @@ HGDIOBJ makeFont(const LOGFONT& lf) {
     return h;
 }
 
+// Frees a bitmap's pixels once neither the bitmap nor any display list has them; the handle
+// of a bitmap that was deleted while they were shown is given out again only then.
+struct PixelsGone {
+    void operator()(BitmapData* pixels) const {
+        GdiTable& t = gdi();
+        if (t.deletedShown.erase(pixels->name) != 0) t.freeSlots.push_back(uint16_t(pixels->name - kFirstGdiHandle));
+        delete pixels;
+    }
+};
+
 HGDIOBJ makeBitmap(std::unique_ptr<BitmapData> data) {
     HGDIOBJ h = allocate(GdiKind::Bitmap);
     if (h == 0) return 0;
+    data->name = h;
     data->serial = NextSerial();
-    FindGdi(h, GdiKind::Bitmap)->bitmap = std::move(data);
+    FindGdi(h, GdiKind::Bitmap)->bitmap = std::shared_ptr<BitmapData>(data.release(), PixelsGone{});
     return h;
+}
+
+// DeleteObject of a bitmap: the handle is dead at once; its slot is free when the pixels go,
+// at once when no display list shows them.
+void deleteBitmap(GdiTable& t, HBITMAP h) {
+    GdiObject& o = t.objects[h - kFirstGdiHandle];
+    std::shared_ptr<BitmapData> pixels = std::move(o.bitmap);
+    o = GdiObject{};
+    t.deletedShown[h] = pixels.get();
 }
 
 void makeStockObjects(GdiTable& t) {
@@ -280,12 +304,17 @@ using namespace w16::layer;
 namespace w16 {
 
 bool BitmapPixelsOf(uint16_t bitmapId, BitmapPixels& out) {
-    GdiObject* o = FindGdi(bitmapId, GdiKind::Bitmap);
-    if (o == nullptr || o->bitmap == nullptr) return false;
-    out.width = o->bitmap->width;
-    out.height = o->bitmap->height;
-    out.serial = o->bitmap->serial;
-    out.pixels = o->bitmap->pixels;
+    const BitmapData* pixels = nullptr;
+    if (GdiObject* o = FindGdi(bitmapId, GdiKind::Bitmap)) {
+        pixels = o->bitmap.get();
+    } else if (auto shown = gdi().deletedShown.find(bitmapId); shown != gdi().deletedShown.end()) {
+        pixels = shown->second;
+    }
+    if (pixels == nullptr) return false;
+    out.width = pixels->width;
+    out.height = pixels->height;
+    out.serial = pixels->serial;
+    out.pixels = pixels->pixels;
     return true;
 }
 
@@ -347,7 +376,11 @@ int16_t DeleteObject(HGDIOBJ h) {
     if (o.kind == GdiKind::None || o.kind == GdiKind::DeviceContext) return 0;
     if (o.stock) return 1;
     if (o.selections > 0) return 0;
-    release(h);
+    if (o.kind == GdiKind::Bitmap) {
+        deleteBitmap(gdi(), h);
+    } else {
+        release(h);
+    }
     return 1;
 }
 

@@ -84,9 +84,9 @@ void PaintNow(Window& w) {
 std::optional<PaintMemo> RememberPaint(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
-    if (w == nullptr || !dc->startedList || w->clientOps.starts() != dc->listStart || w->clientOps.holdsBitmaps())
-        return std::nullopt;
-    return PaintMemo{dc->listStart, w->clientOps.size(), w->clientOps.textSize(), dc->clip, dc->origin};
+    if (w == nullptr || !dc->startedList || w->clientOps.starts() != dc->listStart) return std::nullopt;
+    const DisplayList& list = w->clientOps;
+    return PaintMemo{dc->listStart, list.size(), list.textSize(), list.shown(), dc->clip, dc->origin};
 }
 
 bool RepeatPaint(HDC hdc, PaintMemo& memo) {
@@ -95,10 +95,10 @@ bool RepeatPaint(HDC hdc, PaintMemo& memo) {
     if (w == nullptr || !dc->startedList) return false;
     DisplayList& list = w->clientOps;
     if (list.starts() != dc->listStart || list.starts() != memo.listStart + 1 || list.size() != 0 ||
-        list.textSize() != 0 || !SameRect(dc->clip, memo.clip) || dc->origin.x != memo.origin.x ||
+        list.textSize() != 0 || !list.shown().empty() || !SameRect(dc->clip, memo.clip) || dc->origin.x != memo.origin.x ||
         dc->origin.y != memo.origin.y)
         return false;
-    list.restore(memo.ops, memo.texts);
+    list.restore(memo.ops, memo.texts, memo.shown);
     memo.listStart = list.starts();
     Touch(*w);
     return true;
