@@ -1,7 +1,10 @@
 // global_memory.cpp - global memory blocks named by 16-bit handles.
 //
 // A block lives in the C++ heap; its handle indexes a table. GlobalReAlloc may move a
-// block that is not locked. Handles are reused after GlobalFree.
+// block that is not locked. Handles are reused after GlobalFree. The table lives as long
+// as the process, as the rest of the platform's state: a block that is still allocated
+// when the program ends (the clipboard's text, a host's blocks) stays reachable, and a
+// library's objects that free blocks while the process ends find the table still there.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -24,8 +27,8 @@ struct Table {
     uint32_t liveCount = 0;
 };
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 GlobalBlock* blockOf(HGLOBAL h) {
