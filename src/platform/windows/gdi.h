@@ -88,12 +88,9 @@ inline COLORREF BrushColour(HBRUSH brush, bool& none) {
     return o->colour;
 }
 inline uint16_t FaceOfDc(const DeviceContext& dc) { return dc.face; }
-// The face that selecting the font would give a context: a font's own, or the system font's
-// when it is no font (SelectObject then leaves the context's font as it was).
-inline uint16_t FaceOfFont(HFONT font) {
-    GdiObject* o = FindGdi(font, GdiKind::Font);
-    return o != nullptr ? o->face : SystemFace();
-}
+// The face that selecting the font would give a new context: a font's own, or the system
+// font's when it is no font (SelectObject then leaves the context's font as it was).
+W16INTERNAL uint16_t FaceOfFont(HFONT font);
 BitmapData* BitmapOfDc(const DeviceContext&);
 // The display list a context draws into, or nullptr (a memory or screen context, or a
 // window that has gone).
@@ -162,12 +159,12 @@ struct PaintMemo {
 };
 // On a paint's context once it has drawn: nothing when its BeginPaint did not start the
 // list again, or when the list was started again since.
-std::optional<PaintMemo> RememberPaint(HDC);
+W16INTERNAL std::optional<PaintMemo> RememberPaint(HDC);
 // On a paint's context right after BeginPaint: when that started the window's list again,
 // the list has not been started since the remembered paint but for that, nothing was drawn
 // yet, and the context is as the remembered paint's was, the list is as that paint left it
 // and the result is true; the memo then stands for this paint.
-bool RepeatPaint(HDC, PaintMemo&);
+W16INTERNAL bool RepeatPaint(HDC, PaintMemo&);
 
 // Filling and framing in colours on one context, as the layer's own controls paint: what
 // the operations need of the context and its window is looked up once, and again only

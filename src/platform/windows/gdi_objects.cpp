@@ -275,6 +275,11 @@ void ForgetPaintDc(Window& w) {
 
 HFONT SystemFont() { return stocked().stock[SYSTEM_FONT]; }
 
+uint16_t FaceOfFont(HFONT font) {
+    GdiObject* o = FindGdi(font, GdiKind::Font);
+    return o != nullptr ? o->face : SystemFace();
+}
+
 uint32_t LiveDcCount() { return gdi().dcs; }
 
 GdiCounts LiveGdiCounts() {

@@ -169,13 +169,11 @@ const EditLayout& EditControl::layout() {
 // The x of a line's first character in client pixels, after alignment and scrolling.
 int16_t EditControl::lineLeft(int lineIndex) {
     RECT area = textArea();
-    int16_t available = int16_t(area.right - area.left);
-    int16_t width = layout().lineWidth(text_, metrics(), lineIndex);
     int16_t shift = 0;
-    if (style_ & ES_CENTER) {
-        shift = int16_t(std::max(0, (available - width) / 2));
-    } else if (style_ & ES_RIGHT) {
-        shift = int16_t(std::max(0, available - width));
+    if (style_ & (ES_CENTER | ES_RIGHT)) {
+        int16_t available = int16_t(area.right - area.left);
+        int16_t width = layout().lineWidth(text_, metrics(), lineIndex);
+        shift = int16_t((style_ & ES_CENTER) ? std::max(0, (available - width) / 2) : std::max(0, available - width));
     }
     return int16_t(area.left + shift - xOffset_);
 }
