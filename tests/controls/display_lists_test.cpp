@@ -1,7 +1,8 @@
 // The display lists of the control gallery, in the states a user brings it to (focus moved,
 // entries chosen, the combo box dropped, a button held down, controls disabled, a message
-// box over it, drawing outside a paint), written out field by field and compared with the
-// lists recorded in gallery_display_lists.txt. Any change to what the layer or a control
+// box over it, drawing outside a paint, everything painted again as it was, a text and a font
+// changed and changed back), written out field by field and compared with the lists
+// recorded in gallery_display_lists.txt. Any change to what the layer or a control
 // paints shows here as the first line that differs; the lists drawn now are written to
 // gallery_display_lists.actual.txt in the working directory for a closer look.
 #include "gallery_fixture.h"
@@ -12,6 +13,7 @@
 namespace controls_test {
 namespace {
 
+using gallery::kApply;
 using gallery::kChoice;
 using gallery::kFormulas;
 using gallery::kItems;
@@ -105,6 +107,23 @@ TEST_F(DisplayLists, AreThoseRecorded) {
             InvalidateRect(item(kName), &part, TRUE);
         })
         .check(record("drawn with GetDC, partly painted again"))
+        .then([] { InvalidateRect(0, nullptr, TRUE); })
+        .check(record("everything painted again"))
+        .then([] {
+            HDC dc = GetDC(item(kApply));
+            RECT corner{0, 0, 4, 4};
+            FillRect(dc, &corner, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            ReleaseDC(item(kApply), dc);
+            SetWindowText(item(kSpan), "Spun|span|0x00c0c0c0");
+            SendMessage(item(kName), WM_SETFONT, WPARAM(GetStockObject(SYSTEM_FONT)), TRUE);
+        })
+        .check(record("a text and a font changed, a button drawn on"))
+        .then([] {
+            SetWindowText(item(kSpan), "Span|span|0x00c0c0c0");
+            SendMessage(item(kName), WM_SETFONT, SendMessage(GetActiveWindow(), WM_GETFONT, 0, 0), TRUE);
+            InvalidateRect(0, nullptr, TRUE);
+        })
+        .check(record("changed back and everything painted again"))
         .then([] { MessageBox(GetActiveWindow(), "Keep the changes to the formula?", "Gallery", MB_YESNOCANCEL | MB_ICONEXCLAMATION); })
         .check(record("message box"))
         .answer(IDNO);
