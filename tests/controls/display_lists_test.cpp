@@ -63,6 +63,14 @@ void writeScreen(std::ostream& out, const std::string& state) {
     }
 }
 
+// A subclass procedure that gives the context of every paint a red background colour when
+// it erases, before the button paints.
+FARPROC buttonProcedure = 0;
+LRESULT redBackgroundOnErase(HWND hwnd, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) SetBkColor(HDC(wParam), RGB(255, 0, 0));
+    return CallWindowProc(buttonProcedure, hwnd, message, wParam, lParam);
+}
+
 std::vector<std::string> linesOf(std::istream& in) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -124,6 +132,17 @@ TEST_F(DisplayLists, AreThoseRecorded) {
             InvalidateRect(0, nullptr, TRUE);
         })
         .check(record("changed back and everything painted again"))
+        .then([] {
+            FARPROC subclass = MakeProcInstance(reinterpret_cast<void (*)(void)>(redBackgroundOnErase), 0);
+            buttonProcedure = FARPROC(SetWindowLong(item(kApply), GWL_WNDPROC, int32_t(subclass)));
+            InvalidateRect(item(kApply), nullptr, TRUE);
+        })
+        .check(record("a button whose erase changes the context painted again"))
+        .then([] {
+            FreeProcInstance(FARPROC(SetWindowLong(item(kApply), GWL_WNDPROC, int32_t(buttonProcedure))));
+            InvalidateRect(item(kApply), nullptr, TRUE);
+        })
+        .check(record("the button without it painted again"))
         .then([] { MessageBox(GetActiveWindow(), "Keep the changes to the formula?", "Gallery", MB_YESNOCANCEL | MB_ICONEXCLAMATION); })
         .check(record("message box"))
         .answer(IDNO);

@@ -35,8 +35,11 @@ struct DeviceContext {
     RECT clip{};                      // window coordinates
     HGDIOBJ font = 0, brush = 0, bitmap = 0;
     uint16_t face = 0;                // the selected font's face
-    bool startedList = false;         // BeginPaint's: it started the window's display list again,
-    uint64_t listStart = 0;           // which then had that starts()
+    // BeginPaint's: it started the window's display list again, which then had listStart
+    // starts(), and the erase left the list empty and the context as it was made: what the
+    // paint records then depends on the window procedure alone (RememberPaint, RepeatPaint)
+    bool repeatable = false;
+    uint64_t listStart = 0;
     COLORREF textColour = 0x000000, backColour = 0xFFFFFF;
     int16_t backMode = OPAQUE;
     int16_t mapMode = MM_TEXT;
@@ -88,6 +91,9 @@ inline COLORREF BrushColour(HBRUSH brush, bool& none) {
     return o->colour;
 }
 inline uint16_t FaceOfDc(const DeviceContext& dc) { return dc.face; }
+// The context draws as a new one does: the stock font and brush, the default colours,
+// background mode and map mode.
+bool AsMade(const DeviceContext&);
 // The face that selecting the font would give a new context: a font's own, or the system
 // font's when it is no font (SelectObject then leaves the context's font as it was).
 W16INTERNAL uint16_t FaceOfFont(HFONT font);
@@ -157,12 +163,12 @@ struct PaintMemo {
     RECT clip{};                      // its context's clip and origin
     POINT origin{};
 };
-// On a paint's context once it has drawn: nothing when its BeginPaint did not start the
-// list again, or when the list was started again since.
+// On a paint's context once it has drawn: nothing when the paint was not repeatable
+// (DeviceContext::repeatable), or when the list was started again since.
 W16INTERNAL std::optional<PaintMemo> RememberPaint(HDC);
-// On a paint's context right after BeginPaint: when that started the window's list again,
-// the list has not been started since the remembered paint but for that, nothing was drawn
-// yet, and the context is as the remembered paint's was, the list is as that paint left it
+// On a paint's context right after BeginPaint: when the paint is repeatable, the list has
+// not been started since the remembered paint but for this one, nothing was drawn yet, and
+// the context has the remembered one's clip and origin, the list is as that paint left it
 // and the result is true; the memo then stands for this paint.
 W16INTERNAL bool RepeatPaint(HDC, PaintMemo&);
 

@@ -234,12 +234,10 @@ BitmapData* BitmapOfDc(const DeviceContext& dc) {
 // A window's paints take the handle its paints had before, when no paint holds it: a
 // window's paints reuse one handle and its slot, which stays out of the free list while the
 // window lives.
-HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient, bool startedList) {
+HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient) {
     DeviceContext dc;
     dc.window = w.hwnd;
     dc.paint = paint;
-    dc.startedList = startedList;
-    dc.listStart = w.clientOps.starts();
     dc.origin = POINT{client.left, client.top};
     Intersect(dc.clip, Offset(clipInClient, client.left, client.top), client);
     if (!paint) return makeDc(dc);
@@ -274,6 +272,13 @@ void ForgetPaintDc(Window& w) {
 }
 
 HFONT SystemFont() { return stocked().stock[SYSTEM_FONT]; }
+
+bool AsMade(const DeviceContext& dc) {
+    const GdiTable& t = gdi();
+    DeviceContext made;
+    return dc.font == t.stock[SYSTEM_FONT] && dc.brush == t.stock[WHITE_BRUSH] && dc.textColour == made.textColour &&
+           dc.backColour == made.backColour && dc.backMode == made.backMode && dc.mapMode == made.mapMode;
+}
 
 uint16_t FaceOfFont(HFONT font) {
     GdiObject* o = FindGdi(font, GdiKind::Font);

@@ -201,9 +201,8 @@ void ClearDisplayGone();
 // can tell by it that nothing of it changed.
 extern uint64_t contextChanges;
 // A context on the window's client area (window coordinates, ClientInWindow), clipped to
-// clipInClient (client coordinates); a paint's (BeginPaint's) says whether it started the
-// window's display list again.
-HDC CreateWindowDC(Window&, bool paint, RECT client, RECT clipInClient, bool startedList = false);
+// clipInClient (client coordinates).
+HDC CreateWindowDC(Window&, bool paint, RECT client, RECT clipInClient);
 void ReleaseWindowDC(HDC);
 void ForgetPaintDc(Window&);          // the window goes: its paints' handle is free again
 COLORREF SystemColour(int index);

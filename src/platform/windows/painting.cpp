@@ -54,6 +54,15 @@ bool findIn(const std::vector<HWND>& list, HWND filter, HWND& out) {
     return false;
 }
 
+void markRepeatable(HWND hwnd, HDC hdc, bool startedList) {
+    Window* w = Find(hwnd);
+    DeviceContext* dc = FindDc(hdc);
+    if (w == nullptr || dc == nullptr) return;
+    const DisplayList& list = w->clientOps;
+    dc->listStart = list.starts();
+    dc->repeatable = startedList && list.size() == 0 && list.textSize() == 0 && list.shown().empty() && AsMade(*dc);
+}
+
 void paintTree(Window& w) {
     HWND h = w.hwnd;
     if (w.needsPaint && EffectivelyVisible(w)) PaintNow(w);
@@ -84,7 +93,7 @@ void PaintNow(Window& w) {
 std::optional<PaintMemo> RememberPaint(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
-    if (w == nullptr || !dc->startedList || w->clientOps.starts() != dc->listStart) return std::nullopt;
+    if (w == nullptr || !dc->repeatable || w->clientOps.starts() != dc->listStart) return std::nullopt;
     const DisplayList& list = w->clientOps;
     return PaintMemo{dc->listStart, list.size(), list.textSize(), list.shown(), dc->clip, dc->origin};
 }
@@ -92,7 +101,7 @@ std::optional<PaintMemo> RememberPaint(HDC hdc) {
 bool RepeatPaint(HDC hdc, PaintMemo& memo) {
     DeviceContext* dc = FindDc(hdc);
     Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
-    if (w == nullptr || !dc->startedList) return false;
+    if (w == nullptr || !dc->repeatable) return false;
     DisplayList& list = w->clientOps;
     if (list.starts() != dc->listStart || list.starts() != memo.listStart + 1 || list.size() != 0 ||
         list.textSize() != 0 || !list.shown().empty() || !SameRect(dc->clip, memo.clip) || dc->origin.x != memo.origin.x ||
@@ -153,10 +162,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
         ++f.caret.hidden;
         ps->fRestore = 1;
     }
-    HDC dc = CreateWindowDC(*w, true, client, update, whole);
+    HDC dc = CreateWindowDC(*w, true, client, update);
     ps->hdc = dc;
     ps->rcPaint = update;
     if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, dc, 0) == 0;
+    markRepeatable(hwnd, dc, whole);
     return dc;
 }
 
