@@ -119,10 +119,8 @@ inline void Recorded(Window& w) {
     if (w.clientOps.size() > kDisplayListLimit && !w.needsPaint) InvalidateWhole(w, true);
 }
 // An operation of that kind over rect in the colour, clipped to clip (window coordinates
-// both), added to the window's list; nullptr when rect lies outside the clip. Every fill of
-// the controls' paints comes here, hence always inline.
-[[gnu::always_inline]] inline RecordedOp* RecordRect(Window& w, const RECT& clip, DrawKind kind, const RECT& rect,
-                                                     COLORREF colour) {
+// both), added to the window's list; nullptr when rect lies outside the clip.
+inline RecordedOp* RecordRect(Window& w, const RECT& clip, DrawKind kind, const RECT& rect, COLORREF colour) {
     if (!Overlap(rect, clip)) return nullptr;
     RecordedOp& op = w.clientOps.add(kind);
     op.clip = clip;
