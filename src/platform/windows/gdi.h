@@ -136,8 +136,9 @@ inline RecordedOp* RecordRect(DeviceContext& dc, DrawKind kind, const RECT& rect
     return w != nullptr ? RecordRect(*w, dc.clip, kind, rect, colour) : nullptr;
 }
 // Filling and framing in a colour (rect logical): FillRect and FrameRect with their brush's
-// colour. A memory context's bitmap takes a fill in its pixels; a frame is drawn on a
-// window's context only.
+// colour, and the standard controls, which paint in colours rather than with brushes. A
+// memory context's bitmap takes a fill in its pixels; a frame is drawn on a window's
+// context only.
 void FillPixels(DeviceContext&, const RECT&, COLORREF);
 inline void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     if (dc.memory) {
@@ -170,33 +171,4 @@ W16INTERNAL std::optional<PaintMemo> RememberPaint(HDC);
 // and the result is true; the memo then stands for this paint.
 W16INTERNAL bool RepeatPaint(HDC, PaintMemo&);
 
-// Filling and framing in colours on one context, as the layer's own controls paint: what
-// the operations need of the context and its window is looked up once, and again only
-// after contextChanges moved, so that an operation costs little more than writing it.
-class Canvas {
-public:
-    explicit Canvas(HDC dc) : dc_(dc) {}
-    void fill(const RECT& rect, COLORREF colour) { draw(DrawKind::Fill, rect, colour); }
-    void frame(const RECT& rect, COLORREF colour) { draw(DrawKind::Frame, rect, colour); }
-
-private:
-    void draw(DrawKind kind, const RECT& rect, COLORREF colour) {
-        if (seen_ != contextChanges) lookUp();
-        if (window_ != nullptr) {
-            RECT r = scaled_ ? ToWindow(*FindDc(dc_), rect) : Normalised(Offset(rect, origin_.x, origin_.y));
-            RecordRect(*window_, clip_, kind, r, colour);
-        } else if (memory_ && kind == DrawKind::Fill) {
-            FillPixels(*FindDc(dc_), rect, colour);
-        }
-    }
-    void lookUp();
-
-    HDC dc_;
-    uint64_t seen_ = ~uint64_t(0);
-    Window* window_ = nullptr;    // the window the context draws into, or nullptr
-    bool memory_ = false;
-    bool scaled_ = false;         // a map mode other than MM_TEXT
-    POINT origin_{};
-    RECT clip_{};
-};
 }  // namespace w16::layer

@@ -81,7 +81,6 @@ void retire(Window& w) {
     WindowGoing(w);
     removeFromSiblings(w);
     w.gone = true;
-    ++contextChanges;
     ForgetPaintDc(w);
     w.object.reset();
     --t.live;
