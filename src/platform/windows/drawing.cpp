@@ -223,8 +223,9 @@ int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uin
     Window* w = TargetWindow(dc);
     if (w == nullptr) return lineHeight;
     DisplayList& list = w->clientOps;
+    size_t start = list.textSize();
     LaidLine line = layLine(text, prefixes, m, list.beginText(text.size()));
-    line.start = list.textSize();
+    line.start = start;
     list.endText(line.length);
     int16_t y = rect.top;
     if (format & DT_VCENTER) y = int16_t(rect.top + (rect.bottom - rect.top - lineHeight) / 2);

@@ -1,7 +1,8 @@
 // painting.cpp - lazy painting: invalidation marks a window with the rectangle to paint,
 // WM_PAINT is made for it when the queue is empty, BeginPaint and EndPaint validate and
 // clip. A paint that covers the whole client area replaces the window's display list; a
-// partial one adds to it.
+// partial one adds to it. A control whose paint would draw what its last full paint drew
+// takes that back (RememberPaint, RepeatPaint).
 #include <algorithm>
 
 #include "platform/windows/gdi.h"
@@ -103,10 +104,10 @@ bool RepeatPaint(HDC hdc, PaintMemo& memo) {
     Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
     if (w == nullptr || !dc->repeatable) return false;
     DisplayList& list = w->clientOps;
-    if (list.starts() != dc->listStart || list.starts() != memo.listStart + 1 || list.size() != 0 ||
-        list.textSize() != 0 || !list.shown().empty() || !SameRect(dc->clip, memo.clip) || dc->origin.x != memo.origin.x ||
-        dc->origin.y != memo.origin.y)
-        return false;
+    bool untouched = list.starts() == dc->listStart && list.starts() == memo.listStart + 1 && list.size() == 0 &&
+                     list.textSize() == 0 && list.shown().empty();
+    bool sameContext = SameRect(dc->clip, memo.clip) && dc->origin.x == memo.origin.x && dc->origin.y == memo.origin.y;
+    if (!untouched || !sameContext) return false;
     list.restore(memo.ops, memo.texts, memo.shown);
     memo.listStart = list.starts();
     Touch(*w);
