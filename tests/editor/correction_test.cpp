@@ -46,43 +46,37 @@ protected:
 };
 
 TEST_F(CorrectionTest, TheLoadErrorShowsASecondAfterTheEditorOpensAndTheCorrectionIsLoaded) {
-    size_t beeps = w16::BeepsSoFar().size();
-    screen.then([&] {
-        EXPECT_EQ(screen.caption(), "Formula Editor - Bad");
-        EXPECT_EQ(screen.text(kFormulaText), "Qty * Customer");
-        EXPECT_EQ(screen.text(kFormulaName), "Bad");
-        EXPECT_EQ(screen.selection(kFormulaText), std::make_pair(6, 14));
-        for (int16_t id : {kFormulaName, kSelect, kShowText, kDelete}) EXPECT_FALSE(screen.enabled(id)) << id;
-        for (int16_t id : {kFormulaMode, kValues}) EXPECT_FALSE(screen.visible(id)) << id;
-        screen.advanceClock(999);
-    });
-    screen.then([&] {
-        EXPECT_EQ(screen.caption(), "Formula Editor - Bad");  // not yet
-        screen.advanceClock(1);
-    });
-    screen.then([&] {
-        EXPECT_EQ(screen.caption(), "Formula Information");
-        EXPECT_EQ(screen.text(200), "Qty * Customer");
-        EXPECT_EQ(screen.text(201), "ERR_TYPENUM: Input item, constant, or function must be Number data type.");
-        EXPECT_NE(screen.statics().find("The above error occured while loading, please correct the error to continue "
-                                        "loading formulas."),
-                  std::string::npos);
-        EXPECT_EQ(w16::BeepsSoFar().size(), beeps + 1);
-        screen.click(202);
-    });
-    screen.then([&] {
-        SetDlgItemText(screen.top(), kFormulaText, "Qty * 3");
-        screen.click(kOk);
-    });
+    size_t beeps = 0;
+    screen.check([&] {
+              beeps = screen.beeps().size();
+              EXPECT_EQ(caption(), "Formula Editor - Bad");
+              EXPECT_EQ(text(kFormulaText), "Qty * Customer");
+              EXPECT_EQ(text(kFormulaName), "Bad");
+              EXPECT_EQ(selection(kFormulaText), std::make_pair(6, 14));
+              for (int16_t id : {kFormulaName, kSelect, kShowText, kDelete}) EXPECT_FALSE(enabled(id)) << id;
+              for (int16_t id : {kFormulaMode, kValues}) EXPECT_FALSE(visible(id)) << id;
+          })
+        .advance(999)
+        .check([&] { EXPECT_EQ(caption(), "Formula Editor - Bad"); })  // not yet
+        .advance(1)
+        .check([&] {
+            EXPECT_EQ(caption(), "Formula Information");
+            EXPECT_EQ(text(200), "Qty * Customer");
+            EXPECT_EQ(text(201), "ERR_TYPENUM: Input item, constant, or function must be Number data type.");
+            EXPECT_NE(statics().find("The above error occured while loading, please correct the error to continue "
+                                     "loading formulas."),
+                      std::string::npos);
+            EXPECT_EQ(screen.beeps().size(), beeps + 1);
+        })
+        .click(Control(202))
+        .then([&] { setText(kFormulaText, "Qty * 3"); })
+        .click(Control(kOk));
     EXPECT_EQ(load({{"Qty * Customer", "Bad"}, {"Qty * 2", "Good"}}), 1);
     EXPECT_EQ(expressions(), (Pairs{{"Bad", "Qty * 3"}, {"Good", "Qty * 2"}}));
 }
 
 TEST_F(CorrectionTest, ACorrectionThatNamesAFormulaStillToBeLoadedIsDeferred) {
-    screen.then([&] {
-        SetDlgItemText(screen.top(), kFormulaText, "Later() + 1");
-        screen.click(kOk);
-    });
+    screen.then([&] { setText(kFormulaText, "Later() + 1"); }).click(Control(kOk));
     EXPECT_EQ(load({{"Qty * Customer", "First"}, {"Qty * 2", "Later"}}), 1);
     EXPECT_EQ(screen.stepsLeft(), 0u);
     EXPECT_EQ(expressions(), (Pairs{{"First", "Later() + 1"}, {"Later", "Qty * 2"}}));
@@ -90,21 +84,21 @@ TEST_F(CorrectionTest, ACorrectionThatNamesAFormulaStillToBeLoadedIsDeferred) {
 
 TEST_F(CorrectionTest, CancelEndsTheReadingAndTheErrorProcedureHearsOfIt) {
     errorsReported.clear();
-    screen.then([&] { screen.click(kCancel); });
+    screen.click(Control(kCancel));
     EXPECT_EQ(load({{"Qty * 2", "Good"}, {"Qty * Customer", "Bad"}, {"Qty", "Never"}}, &recordError), 0);
     EXPECT_EQ(errorsReported, (std::vector<std::string>{"Qty * Customer"}));
     EXPECT_EQ(expressions(), (Pairs{{"Good", "Qty * 2"}}));
 }
 
 TEST_F(CorrectionTest, AnUnresolvedDeferralIsShownWithoutAnErrorProcedure) {
-    screen.then([] {});
-    screen.then([&] {
-        EXPECT_EQ(screen.caption(), "Formula Information");
-        EXPECT_EQ(screen.text(200), "Other() + 1");
-        EXPECT_EQ(screen.text(201), "ERR_FUNC: Unknown function.");
-        EXPECT_EQ(screen.selection(200), std::make_pair(0, 6));
-        screen.click(202);
-    });
+    screen.idle()
+        .check([&] {
+            EXPECT_EQ(caption(), "Formula Information");
+            EXPECT_EQ(text(200), "Other() + 1");
+            EXPECT_EQ(text(201), "ERR_FUNC: Unknown function.");
+            EXPECT_EQ(selection(200), std::make_pair(0, 6));
+        })
+        .click(Control(202));
     EXPECT_EQ(load({{"Other() + 1", "One"}, {"One() + 1", "Other"}}), 0);
     EXPECT_EQ(screen.stepsLeft(), 0u);
 }

@@ -9,6 +9,8 @@
 namespace editor_test {
 namespace {
 
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
 TEST_F(EditorTest, OpensInTheModeOfTheType) {
     offerModes();
     struct Case {
@@ -16,95 +18,93 @@ TEST_F(EditorTest, OpensInTheModeOfTheType) {
         const char* caption;
         const char* text;
         const char* entry0;
+        int16_t checkedButton;
     } cases[] = {
-        {0, "Formula Editor - [ New Formula ]", "", "[ New Formula ]"},
-        {1, "Set Editor - [ New Set ]", "Expression, Expression [,Expression...]", "[ New Set ]"},
-        {2, "Range Editor - [ New Range ]", "Expression AND Expression", "[ New Range ]"},
-        {3, "Formula Editor - [ New Formula ]", "", "[ New Formula ]"},
+        {0, "Formula Editor - [ New Formula ]", "", "[ New Formula ]", kFormulaMode},
+        {1, "Set Editor - [ New Set ]", "Expression, Expression [,Expression...]", "[ New Set ]", kSetMode},
+        {2, "Range Editor - [ New Range ]", "Expression AND Expression", "[ New Range ]", kRangeMode},
+        {3, "Formula Editor - [ New Formula ]", "", "[ New Formula ]", kFormulaMode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        screen.then([&] {
-            EXPECT_EQ(screen.caption(), c.caption);
-            EXPECT_EQ(screen.text(kFormulaText), c.text);
-            EXPECT_EQ(screen.entries(kFormulas).at(0), c.entry0);
-            EXPECT_EQ(screen.currentIndex(kFormulas), 0);
-            EXPECT_EQ(screen.selection(kFormulaText), std::make_pair(0, c.text[0] ? 10 : 0));
-            int16_t checked = c.type == 1 ? kSetMode : c.type == 2 ? kRangeMode : kFormulaMode;
-            EXPECT_TRUE(IsDlgButtonChecked(screen.top(), checked));
-            screen.click(kCancel);
+        screen.check([&] {
+            EXPECT_EQ(caption(), c.caption);
+            EXPECT_EQ(text(kFormulaText), c.text);
+            EXPECT_EQ(entries(kFormulas).at(0), c.entry0);
+            EXPECT_EQ(currentIndex(kFormulas), 0);
+            EXPECT_EQ(selection(kFormulaText), std::make_pair(0, c.text[0] ? 10 : 0));
+            EXPECT_TRUE(checked(c.checkedButton));
         });
+        screen.click(Control(kCancel));
         EXPECT_EQ(openOfType(c.type), 0);
     }
 }
 
 TEST_F(EditorTest, WithModesTheFormulasListMovesBelowTheModeButtons) {
     offerModes();
-    screen.then([&] {
-        for (int16_t id : {kModeLabel, kFormulaMode, kRangeMode, kSetMode, kValues}) EXPECT_TRUE(screen.visible(id)) << id;
-        EXPECT_FALSE(screen.enabled(kValues));
-        EXPECT_FALSE(screen.visible(kApplyChanges));
-        RECT button{}, label{}, list{}, client{};
-        GetWindowRect(screen.control(kFormulaMode), &button);
-        GetWindowRect(screen.control(kFormulasLabel), &label);
-        GetWindowRect(screen.control(kFormulas), &list);
-        GetClientRect(screen.control(kFormulas), &client);
+    screen.check([&] {
+        for (int16_t id : {kModeLabel, kFormulaMode, kRangeMode, kSetMode, kValues}) EXPECT_TRUE(visible(id)) << id;
+        EXPECT_FALSE(enabled(kValues));
+        EXPECT_FALSE(visible(kApplyChanges));
+        RECT button{}, label{}, list{};
+        GetWindowRect(control(kFormulaMode), &button);
+        GetWindowRect(control(kFormulasLabel), &label);
+        GetWindowRect(control(kFormulas), &list);
         EXPECT_GT(label.top, button.bottom);
         EXPECT_GT(list.top, label.top);
-        int itemHeight = int(SendMessage(screen.control(kFormulas), LB_GETITEMHEIGHT, 0, 0));
+        int itemHeight = int(SendMessage(control(kFormulas), LB_GETITEMHEIGHT, 0, 0));
         ASSERT_GT(itemHeight, 0);
         EXPECT_EQ((list.bottom - list.top) % itemHeight, 0);
-        EXPECT_EQ(screen.text(kStatusLine), zef::editor::loadText(232));
-        screen.click(kCancel);
+        EXPECT_EQ(text(kStatusLine), zef::editor::loadText(232));
     });
+    screen.click(Control(kCancel));
     open();
 }
 
 TEST_F(EditorTest, WithoutModesTheModeButtonsAndValuesAreHidden) {
-    screen.then([&] {
+    screen.check([&] {
         for (int16_t id : {kModeLabel, kFormulaMode, kRangeMode, kSetMode, kValues, kApplyChanges}) {
-            EXPECT_FALSE(screen.visible(id)) << id;
+            EXPECT_FALSE(visible(id)) << id;
         }
-        RECT label{}, list{};
-        GetWindowRect(screen.control(kFormulasLabel), &label);
-        GetWindowRect(screen.control(kFormulas), &list);
+        RECT list{};
+        GetWindowRect(control(kFormulas), &list);
         RECT expected{106, 57, 195, 142};
-        MapDialogRect(screen.top(), &expected);
+        MapDialogRect(active(), &expected);
         POINT origin{0, 0};
-        ClientToScreen(screen.top(), &origin);
+        ClientToScreen(active(), &origin);
         EXPECT_EQ(list.top - origin.y, expected.top);
-        screen.click(kCancel);
     });
+    screen.click(Control(kCancel));
     open();
 }
 
 TEST_F(EditorTest, OpensOnTheGivenExpression) {
     HEXP total = parse("Total", "Qty * Price");
     parse("Twice", "Total() * 2");
-    screen.then([&] {
-        EXPECT_EQ(screen.caption(), "Formula Editor - Total");
-        EXPECT_EQ(screen.text(kFormulaText), "Qty * Price");
-        EXPECT_EQ(screen.text(kFormulaName), "Total");
-        // Total is used by Twice: its name cannot change and it cannot be deleted
-        EXPECT_FALSE(screen.enabled(kFormulaName));
-        EXPECT_FALSE(screen.enabled(kNameLabel));
-        EXPECT_EQ(screen.currentIndex(kFormulas), 1);
-        EXPECT_TRUE(screen.enabled(kShowText));
-        EXPECT_FALSE(screen.enabled(kDelete));
-        screen.click(kCancel);
-    });
     allowDelete(true);
+    screen.check([&] {
+        EXPECT_EQ(caption(), "Formula Editor - Total");
+        EXPECT_EQ(text(kFormulaText), "Qty * Price");
+        EXPECT_EQ(text(kFormulaName), "Total");
+        // Total is used by Twice: its name cannot change and it cannot be deleted
+        EXPECT_FALSE(enabled(kFormulaName));
+        EXPECT_FALSE(enabled(kNameLabel));
+        EXPECT_EQ(currentIndex(kFormulas), 1);
+        EXPECT_TRUE(enabled(kShowText));
+        EXPECT_FALSE(enabled(kDelete));
+    });
+    screen.click(Control(kCancel));
     EXPECT_EQ(open(total), 0);
 }
 
 TEST_F(EditorTest, AnExpressionTheContainerDoesNotHoldOpensAsNew) {
     HEXP gone = parse("Gone", "Qty + 1");
     ZEFDESTROYEXP(ec, gone);
-    screen.then([&] {
-        EXPECT_EQ(screen.caption(), "Formula Editor - [ New Formula ]");
-        EXPECT_EQ(screen.text(kFormulaText), "");
-        screen.click(kCancel);
+    screen.check([&] {
+        EXPECT_EQ(caption(), "Formula Editor - [ New Formula ]");
+        EXPECT_EQ(text(kFormulaText), "");
     });
+    screen.click(Control(kCancel));
     EXPECT_EQ(open(gone), 0);
 }
 
@@ -124,23 +124,20 @@ TEST(EditorFifthOperator, FollowsTheConcatenationAndPercentFlags) {
         SCOPED_TRACE(c.flags);
         Leftovers before = leftovers();
         EC ec = ZEFCREATEEC(0, nullptr, nullptr, c.flags);
-        Session screen;
-        screen.then([&] {
-            EXPECT_EQ(screen.visible(kFifthOperator), c.shown);
-            EXPECT_EQ(screen.text(kFifthOperator), c.label);
-            RECT box{}, button{};
-            GetWindowRect(screen.control(kOperatorsBox), &box);
-            GetWindowRect(screen.control(kFifthOperator), &button);
-            if (c.shown) {
-                EXPECT_GE(box.bottom, button.bottom);
-                screen.click(kFifthOperator);
-            }
-        });
-        screen.then([&] {
-            EXPECT_EQ(screen.text(kFormulaText), c.inserted);
-            screen.click(kCancel);
-        });
-        ZEFBUILDEXPRESSION(0, ec, 0, 0);
+        {
+            test_support::ScriptedDisplay screen;
+            screen.check([&] {
+                EXPECT_EQ(visible(kFifthOperator), c.shown);
+                EXPECT_EQ(text(kFifthOperator), c.label);
+                RECT box{}, button{};
+                GetWindowRect(control(kOperatorsBox), &box);
+                GetWindowRect(control(kFifthOperator), &button);
+                EXPECT_EQ(box.bottom >= button.bottom, c.shown);
+            });
+            if (c.shown) screen.click(Control(kFifthOperator));
+            screen.check([&] { EXPECT_EQ(text(kFormulaText), c.inserted); }).click(Control(kCancel));
+            ZEFBUILDEXPRESSION(0, ec, 0, 0);
+        }
         ZEFDESTROYEC(ec);
         expectNothingLeft(before);
     }
@@ -148,42 +145,30 @@ TEST(EditorFifthOperator, FollowsTheConcatenationAndPercentFlags) {
 
 TEST_F(EditorTest, TheTextLimitBoundsTypingOnly) {
     HEXP longer = parse("Longer", "Qty + Price + 100");
-    screen.then([&] {
-        EXPECT_EQ(screen.text(kFormulaText), "Qty + Price + 100");
-        screen.focus(kFormulaText);
-        SendMessage(screen.control(kFormulaText), EM_SETSEL, 0, MAKELPARAM(0, 100));
-        screen.type("1234567");
-    });
-    screen.then([&] {
-        EXPECT_EQ(screen.text(kFormulaText), "12345");
-        screen.doubleClickEntry(kDataItems, "Customer");
-    });
-    screen.then([&] {
-        EXPECT_EQ(screen.text(kFormulaText), "12345Customer");
-        screen.focus(kFormulaName);
-        screen.type(std::string(70, 'n'));
-    });
-    screen.then([&] {
-        EXPECT_EQ(screen.text(kFormulaName).size(), 64u);
-        screen.click(kCancel);
-    });
+    screen.check([&] { EXPECT_EQ(text(kFormulaText), "Qty + Price + 100"); })
+        .then([&] {
+            focus(kFormulaText);
+            select(kFormulaText, 0, 100);
+        })
+        .type("1234567")
+        .check([&] { EXPECT_EQ(text(kFormulaText), "12345"); })
+        .doubleClickEntry(Control(kDataItems), "Customer")
+        .check([&] { EXPECT_EQ(text(kFormulaText), "12345Customer"); })
+        .then([&] { focus(kFormulaName); })
+        .type(std::string(70, 'n'))
+        .check([&] { EXPECT_EQ(text(kFormulaName).size(), 64u); })
+        .click(Control(kCancel));
     open(longer, 5);
 }
 
 TEST_F(EditorTest, OkNeedsBothTextAndName) {
-    screen.then([&] {
-        EXPECT_FALSE(screen.enabled(kOk));
-        screen.focus(kFormulaText);
-        screen.type("Qty");
-    });
-    screen.then([&] {
-        EXPECT_TRUE(screen.enabled(kOk));
-        SetDlgItemText(screen.top(), kFormulaName, "");
-    });
-    screen.then([&] {
-        EXPECT_FALSE(screen.enabled(kOk));
-        screen.click(kCancel);
-    });
+    screen.check([&] { EXPECT_FALSE(enabled(kOk)); })
+        .then([&] { focus(kFormulaText); })
+        .type("Qty")
+        .check([&] { EXPECT_TRUE(enabled(kOk)); })
+        .then([&] { setText(kFormulaName, ""); })
+        .check([&] { EXPECT_FALSE(enabled(kOk)); })
+        .click(Control(kCancel));
     open();
 }
 
@@ -191,74 +176,64 @@ TEST_F(EditorTest, DeleteIsEnabledOnlyForADeletableSelectedExpression) {
     parse("Total", "Qty * Price");
     parse("Twice", "Total() * 2");
     allowDelete(true);
+    screen.check([&] { EXPECT_FALSE(enabled(kDelete)); });  // entry 0 at start
     struct Case {
         const char* entry;
-        bool enabled;
-    } cases[] = {{"[ New Formula ]", false}, {"Total", false}, {"Twice", true}};
-    screen.then([&] {
-        EXPECT_FALSE(screen.enabled(kDelete));  // entry 0 at start
-    });
+        bool deletable;
+    };
+    static const Case cases[] = {{"Twice", true}, {"Total", false}, {"[ New Formula ]", false}};
     for (const Case& c : cases) {
-        screen.then([&] { screen.clickEntry(kFormulas, c.entry); });
-        screen.then([&] { EXPECT_EQ(screen.enabled(kDelete), c.enabled) << c.entry; });
+        screen.clickEntry(Control(kFormulas), c.entry).check([&c] { EXPECT_EQ(enabled(kDelete), c.deletable) << c.entry; });
     }
-    screen.then([&] { screen.click(kCancel); });
+    screen.click(Control(kCancel));
     open();
 }
 
 TEST_F(EditorTest, DeleteStaysDisabledWithoutThePermissionCallback) {
     parse("Twice", "Qty * 2");
-    screen.then([&] { screen.clickEntry(kFormulas, "Twice"); });
-    screen.then([&] {
-        EXPECT_FALSE(screen.enabled(kDelete));
-        EXPECT_TRUE(screen.enabled(kSelect));
-        EXPECT_TRUE(screen.enabled(kShowText));
-        screen.click(kCancel);
-    });
+    screen.clickEntry(Control(kFormulas), "Twice")
+        .check([&] {
+            EXPECT_FALSE(enabled(kDelete));
+            EXPECT_TRUE(enabled(kSelect));
+            EXPECT_TRUE(enabled(kShowText));
+        })
+        .click(Control(kCancel));
     open();
 }
 
 TEST_F(EditorTest, HelpAsksForTheSelectedFunctionOrTheEditorsContext) {
-    screen.then([&] { screen.clickEntry(kFunctions, "StrLeft"); });
-    screen.then([&] { screen.key(VK_F1); });
-    screen.then([&] {
-        screen.focus(kFormulaText);
-        screen.key(VK_F1);
-    });
-    screen.then([&] { screen.click(kCancel); });
+    screen.clickEntry(Control(kFunctions), "StrLeft")
+        .press(VK_F1)
+        .then([&] { focus(kFormulaText); })
+        .press(VK_F1)
+        .click(Control(kCancel));
     open();
     offerModes();
-    screen.then([&] { screen.key(VK_F1); });
-    screen.then([&] { screen.click(kCancel); });
+    screen.press(VK_F1).click(Control(kCancel));
     open();
     const auto& requests = screen.helpRequests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].command, HELP_KEY);
     EXPECT_EQ(requests[0].keyword, "StrLeft");
     EXPECT_EQ(requests[1].command, HELP_CONTEXT);
-    EXPECT_EQ(requests[1].context, 400u);
-    EXPECT_EQ(requests[2].context, 401u);
+    EXPECT_EQ(requests[1].data, 400u);
+    EXPECT_EQ(requests[2].data, 401u);
 }
 
 TEST_F(EditorTest, CancelKeepsWhatWasSaved) {
     allowDelete(true);
     parse("Old", "Qty + 1");
     offerModes();
-    screen.then([&] {
-        screen.focus(kFormulaText);
-        screen.type("Price * 3");
-        screen.click(kRangeMode);  // unsaved changes: the save prompt
-    });
-    screen.then([&] { screen.answer(IDYES); });
-    screen.then([&] {
-        EXPECT_EQ(screen.caption(), "Range Editor - [ New Range ]");
-        screen.clickEntry(kFormulas, "Old");
-    });
-    screen.then([&] { screen.click(kDelete); });
-    screen.then([&] { screen.answer(IDYES); });
-    screen.then([&] { screen.click(kCancel); });
+    screen.then([&] { focus(kFormulaText); })
+        .type("Price * 3")
+        .click(Control(kRangeMode))  // unsaved changes: the save prompt
+        .answer(IDYES)
+        .check([&] { EXPECT_EQ(caption(), "Range Editor - [ New Range ]"); })
+        .clickEntry(Control(kFormulas), "Old")
+        .click(Control(kDelete))
+        .answer(IDYES)
+        .click(Control(kCancel));
     EXPECT_EQ(open(), 0);
-    using Pairs = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(expressions(), (Pairs{{"Formula1", "Price * 3"}}));
 }
 
@@ -272,6 +247,40 @@ TEST(EditorWithoutScreen, ShowsError131AndAnswersNoExpression) {
     EXPECT_EQ(zef::errorRecord().code, 131);
     ZEFDESTROYEC(ec);
     expectNothingLeft(before);
+}
+
+// Runs only as the program ARGUS20.EXE (CTest runs a copy of the tests under that name):
+// the host then gets the system help on ARGUS21.HLP in its help path, and the editor tells
+// the help to quit when it closes.
+TEST_F(EditorTest, TheHostProgramGetsTheSystemHelpOnItsHelpFile) {
+    HINSTANCE host = GetModuleHandle(nullptr);
+    char path[4096] = {};
+    GetModuleFileName(host, path, sizeof path);
+    std::string program = path;
+    if (program.substr(program.find_last_of('/') + 1) != "ARGUS20.EXE") GTEST_SKIP() << "runs as ARGUS20.EXE";
+    struct Case {
+        const char* helpPath;
+        const char* file;
+    } cases[] = {
+        {"/opt/argus/help", "/opt/argus/help/ARGUS21.HLP"},
+        {"/opt/argus/help/", "/opt/argus/help/ARGUS21.HLP"},
+        {"C:\\ARGUS", "C:\\ARGUS\\ARGUS21.HLP"},
+        {"C:\\ARGUS\\", "C:\\ARGUS\\ARGUS21.HLP"},
+        {"", "ARGUS21.HLP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.helpPath);
+        ZEFSETHELPPATH(ec, c.helpPath, host);
+        size_t before = screen.helpRequests().size();
+        screen.press(VK_F1).click(Control(kCancel));
+        open();
+        const auto& requests = screen.helpRequests();
+        ASSERT_EQ(requests.size(), before + 2);
+        EXPECT_EQ(requests[before].file, c.file);
+        EXPECT_EQ(requests[before].command, HELP_CONTEXT);
+        EXPECT_EQ(requests[before].data, 400u);
+        EXPECT_EQ(requests[before + 1].command, HELP_QUIT);
+    }
 }
 
 }  // namespace

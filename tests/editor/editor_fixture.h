@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor_session.h"
+#include "editor_view.h"
 #include "item_record.h"
 #include "zef21.h"
 
@@ -80,7 +80,7 @@ protected:
     HEXP openOfType(int16_t type, const char* item = "") { return ZEFBUILDEXPRESSIONOFTYPE(0, ec, 0, 0, type, item); }
 
     EC ec = 0;
-    Session screen;
+    test_support::ScriptedDisplay screen;
     std::vector<std::string> values;        // what the list-values callback lists
     std::vector<ListValuesCall> listCalls;
     int16_t listAgainAnswer = 1;

@@ -2,7 +2,7 @@
 // the offending span selected once the dialog has painted, a text that cannot be changed,
 // help by keyword, and no dialog without a screen.
 #include "common/library.h"
-#include "editor_fixture.h"
+#include "editor_view.h"
 
 namespace editor_test {
 namespace {
@@ -16,7 +16,7 @@ protected:
     void SetUp() override { before_ = leftovers(); }
     void TearDown() override { expectNothingLeft(before_); }
 
-    Session screen;
+    test_support::ScriptedDisplay screen;
 
 private:
     Leftovers before_;
@@ -42,15 +42,14 @@ TEST_F(ErrorDialogTest, ShowsTheMessageAndSelectsTheSpanAfterTheFirstPaint) {
     };
     for (const SpanCase& c : cases) {
         SCOPED_TRACE(c.text);
-        screen.then([] {});
-        screen.then([&] {
-            EXPECT_EQ(screen.caption(), "Formula Information");
-            EXPECT_EQ(screen.text(kText), c.text);
-            EXPECT_EQ(screen.text(kMessage), c.message);
-            EXPECT_EQ(screen.selection(kText), c.selection);
-            EXPECT_EQ(GetFocus(), screen.control(kText));
-            screen.click(kOkButton);
+        screen.idle().check([&] {
+            EXPECT_EQ(caption(), "Formula Information");
+            EXPECT_EQ(text(kText), c.text);
+            EXPECT_EQ(text(kMessage), c.message);
+            EXPECT_EQ(selection(kText), c.selection);
+            EXPECT_EQ(GetFocus(), control(kText));
         });
+        screen.click(Control(kOkButton));
         EXPECT_EQ(ZEFERRORDISPLAY(0, c.text, &c.error), 1);
         EXPECT_EQ(zef::errorRecord().code, c.error.code);
     }
@@ -58,25 +57,22 @@ TEST_F(ErrorDialogTest, ShowsTheMessageAndSelectsTheSpanAfterTheFirstPaint) {
 
 TEST_F(ErrorDialogTest, TypingClickingAndDraggingChangeNeitherTextNorSelection) {
     ZEFERROR error{109, 2, 3};
-    screen.then([] {});
-    screen.then([&] {
-        screen.type("xyz");
-        screen.key(VK_DELETE);
-        screen.key(VK_LEFT, MK_SHIFT);
-        screen.clickWindow(screen.control(kText));
-    });
-    screen.then([&] {
-        EXPECT_EQ(screen.text(kText), "a + bcd");
-        EXPECT_EQ(screen.selection(kText), std::make_pair(2, 5));
-        screen.key(VK_ESCAPE);
-    });
+    screen.idle()
+        .type("xyz")
+        .press(VK_DELETE)
+        .press(VK_LEFT, MK_SHIFT)
+        .click(Control(kText))
+        .check([&] {
+            EXPECT_EQ(text(kText), "a + bcd");
+            EXPECT_EQ(selection(kText), std::make_pair(2, 5));
+        })
+        .press(VK_ESCAPE);
     EXPECT_EQ(ZEFERRORDISPLAY(0, "a + bcd", &error), 1);
 }
 
 TEST_F(ErrorDialogTest, HelpAsksForTheKeywordOfErrorMessages) {
     ZEFERROR error{109, 0, 1};
-    screen.then([&] { screen.key(VK_F1); });
-    screen.then([&] { screen.click(kOkButton); });
+    screen.press(VK_F1).click(Control(kOkButton));
     ZEFERRORDISPLAY(0, "+", &error);
     ASSERT_EQ(screen.helpRequests().size(), 1u);
     EXPECT_EQ(screen.helpRequests()[0].command, HELP_KEY);
