@@ -93,4 +93,33 @@ void setModified(HWND dialog, int16_t id, bool modified) {
 
 void enableControl(HWND dialog, int16_t id, bool enable) { EnableWindow(GetDlgItem(dialog, id), enable ? 1 : 0); }
 
+HWND openOwnedWindow(HWND owner, const char* templateName, DLGPROC procedure, FARPROC& thunk) {
+    thunk = MakeProcInstance(reinterpret_cast<void (*)(void)>(procedure), library().instance);
+    HWND window = CreateDialogParam(library().instance, templateName, owner, procedure, 0);
+    if (window == 0) releaseThunk(thunk);
+    return window;
+}
+
+void releaseThunk(FARPROC& thunk) {
+    if (thunk != 0) FreeProcInstance(thunk);
+    thunk = 0;
+}
+
+LRESULT readOnlyText(FARPROC replaced, HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) break;
+            return 0;
+        case WM_CHAR:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            return 0;
+        default:
+            break;
+    }
+    return CallWindowProc(replaced, edit, message, wParam, lParam);
+}
+
 }  // namespace zef::editor

@@ -146,4 +146,15 @@ bool isModified(HWND dialog, int16_t id);
 void setModified(HWND dialog, int16_t id, bool modified);
 void enableControl(HWND dialog, int16_t id, bool enable);
 
+// A modeless window of the editor made from a template, with the instance thunk of its
+// procedure, which the window releases when it goes; 0 (and no thunk) when it cannot be
+// made.
+HWND openOwnedWindow(HWND owner, const char* templateName, DLGPROC procedure, FARPROC& thunk);
+void releaseThunk(FARPROC& thunk);
+
+// A text field that can be read and scrolled but not changed (the error dialog's formula
+// text, the "Formula Text" window): keys, characters and the left mouse button do not
+// reach the edit control, except the key-down of Return; the rest goes to `replaced`.
+LRESULT readOnlyText(FARPROC replaced, HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace zef::editor

@@ -61,7 +61,7 @@ int16_t runErrorDialog(HWND owner, const char* text, const ZEFERROR* error, cons
     ErrorDialogState interrupted = errorDialog;
     errorDialog = {text != nullptr ? text : "", false, 0, 0};
     int16_t result = DialogBoxParam(library().instance, templateName, owner, &ZEFERRORDLGPROC, 0);
-    if (errorDialog.editThunk != 0) FreeProcInstance(errorDialog.editThunk);
+    releaseThunk(errorDialog.editThunk);
     errorDialog = interrupted;
     return result;
 }
@@ -112,20 +112,7 @@ int16_t ZEFERRORDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT ZEFERROREDITPROC(HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_KEYDOWN:
-            if (wParam == VK_RETURN) break;
-            return 0;
-        case WM_CHAR:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-            return 0;
-        default:
-            break;
-    }
-    return CallWindowProc(errorDialog.replacedEditProc, edit, message, wParam, lParam);
+    return readOnlyText(errorDialog.replacedEditProc, edit, message, wParam, lParam);
 }
 
 }  // extern "C"

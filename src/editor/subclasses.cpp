@@ -71,8 +71,8 @@ void installSubclasses(HWND dialog) {
 
 void releaseSubclassThunks() {
     for (SubclassEntry& entry : editorState().subclasses) {
-        if (entry.thunk != 0) FreeProcInstance(entry.thunk);
-        entry = {};
+        releaseThunk(entry.thunk);
+        entry.replaced = 0;
     }
 }
 

@@ -13,18 +13,6 @@ namespace {
 constexpr int16_t kViewText = 100;
 constexpr int kCaptionRoom = 128;
 
-void openTextView(HWND dialog) {
-    EditorState& state = editorState();
-    state.textViewThunk = MakeProcInstance(reinterpret_cast<void (*)(void)>(&ZEFVIEWTEXTDLGPROC), library().instance);
-    state.textView = CreateDialogParam(library().instance, "EXPTEXTVIEW", dialog, &ZEFVIEWTEXTDLGPROC, 0);
-    if (state.textView == 0) {
-        FreeProcInstance(state.textViewThunk);
-        state.textViewThunk = 0;
-        return;
-    }
-    enableControl(dialog, kShowText, false);
-}
-
 void startTextView(HWND window) {
     EditorState& state = editorState();
     state.viewEditThunk = MakeProcInstance(reinterpret_cast<void (*)(void)>(&VIEWEDITSUBPROC), library().instance);
@@ -53,10 +41,8 @@ void closeTextView(HWND window) {
 
 void releaseTextViewThunks() {
     EditorState& state = editorState();
-    for (FARPROC* thunk : {&state.textViewThunk, &state.viewEditThunk}) {
-        if (*thunk != 0) FreeProcInstance(*thunk);
-        *thunk = 0;
-    }
+    releaseThunk(state.textViewThunk);
+    releaseThunk(state.viewEditThunk);
     state.viewEditReplaced = 0;
 }
 
@@ -66,8 +52,11 @@ void showText(HWND dialog) {
     EditorState& state = editorState();
     int index = listSelection(dialog, kFormulas);
     if (index == 0 && state.textView == 0) return;
-    if (state.textView == 0) openTextView(dialog);
-    if (state.textView == 0) return;
+    if (state.textView == 0) {
+        state.textView = openOwnedWindow(dialog, "EXPTEXTVIEW", &ZEFVIEWTEXTDLGPROC, state.textViewThunk);
+        if (state.textView == 0) return;
+        enableControl(dialog, kShowText, false);
+    }
     if (index > 0) {
         std::string name = listEntryText(GetDlgItem(dialog, kFormulas), index);
         SendMessage(state.textView, EXM_SHOWTEXT, ZEFHEXPFROMNAME(state.container, name.c_str()), 0);
@@ -113,20 +102,7 @@ int16_t ZEFVIEWTEXTDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARAM 
 }
 
 LRESULT VIEWEDITSUBPROC(HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_KEYDOWN:
-            if (wParam == VK_RETURN) break;
-            return 0;
-        case WM_CHAR:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-            return 0;
-        default:
-            break;
-    }
-    return CallWindowProc(editorState().viewEditReplaced, edit, message, wParam, lParam);
+    return readOnlyText(editorState().viewEditReplaced, edit, message, wParam, lParam);
 }
 
 }  // extern "C"

@@ -44,15 +44,6 @@ void listValues(HWND dialog, int16_t firstListing) {
                                                      &state.listAgain);
 }
 
-void openValuesWindow(HWND dialog) {
-    EditorState& state = editorState();
-    state.valuesThunk = MakeProcInstance(reinterpret_cast<void (*)(void)>(&ZEFLISTVALUESDLGPROC), library().instance);
-    state.valuesWindow = CreateDialogParam(library().instance, "LISTVALUES", dialog, &ZEFLISTVALUESDLGPROC, 0);
-    if (state.valuesWindow != 0) return;
-    FreeProcInstance(state.valuesThunk);
-    state.valuesThunk = 0;
-}
-
 // The window stands at the right edge of the editor's functions list, a quarter down its
 // height, pushed back inside the screen.
 void placeValuesWindow(HWND window) {
@@ -144,7 +135,7 @@ void dataItemSelected(HWND dialog, int16_t firstListing) {
 void valuesCommand(HWND dialog) {
     EditorState& state = editorState();
     if (state.valuesWindow == 0) {
-        openValuesWindow(dialog);
+        state.valuesWindow = openOwnedWindow(dialog, "LISTVALUES", &ZEFLISTVALUESDLGPROC, state.valuesThunk);
         if (state.valuesWindow != 0) {
             listValues(dialog, 1);
             if (state.listAgain == 0) enableControl(dialog, kValues, false);
@@ -186,8 +177,7 @@ int16_t ZEFLISTVALUESDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARA
             return TRUE;
         case WM_NCDESTROY:
             editorState().valuesWindow = 0;
-            if (editorState().valuesThunk != 0) FreeProcInstance(editorState().valuesThunk);
-            editorState().valuesThunk = 0;
+            releaseThunk(editorState().valuesThunk);
             return FALSE;
         default:
             return FALSE;
