@@ -392,6 +392,25 @@ void setCaption(HWND dialog) {
     SetWindowText(dialog, (std::string(library().captions[state.mode]) + " - " + name).c_str());
 }
 
+int16_t editorMessage(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: startEditor(dialog, lParam); return FALSE;
+        case WM_SETFONT: dialogFontSet(dialog, wParam); return FALSE;
+        case WM_MEASUREITEM:
+            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = uint16_t(itemHeight());
+            return FALSE;
+        case WM_DRAWITEM: drawFormulaEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
+        case WM_COMMAND:
+            command(dialog, int16_t(wParam), HIWORD(lParam));
+            return wParam == kOk || wParam == kCancel;
+        case EXM_NEXTPLACEHOLDER: selectNextPlaceholder(dialog); return FALSE;
+        case kHelpMessage: help(dialog, wParam, lParam); return FALSE;
+        case WM_TIMER: timer(dialog, wParam); return FALSE;
+        case WM_DESTROY: destroyed(dialog); return FALSE;
+        default: return FALSE;
+    }
+}
+
 }  // namespace zef::editor
 
 using namespace zef;
@@ -414,22 +433,7 @@ HEXP ZEFBUILDEXPRESSIONOFTYPE(HWND parent, EC ec, HEXP hexp, uint16_t textLimit,
 }
 
 int16_t ZEFDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG: startEditor(dialog, lParam); return FALSE;
-        case WM_SETFONT: dialogFontSet(dialog, wParam); return FALSE;
-        case WM_MEASUREITEM:
-            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = uint16_t(itemHeight());
-            return FALSE;
-        case WM_DRAWITEM: drawFormulaEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
-        case WM_COMMAND:
-            command(dialog, int16_t(wParam), HIWORD(lParam));
-            return wParam == kOk || wParam == kCancel;
-        case EXM_NEXTPLACEHOLDER: selectNextPlaceholder(dialog); return FALSE;
-        case kHelpMessage: help(dialog, wParam, lParam); return FALSE;
-        case WM_TIMER: timer(dialog, wParam); return FALSE;
-        case WM_DESTROY: destroyed(dialog); return FALSE;
-        default: return FALSE;
-    }
+    return skippingOnExhaustion<int16_t>(FALSE, [&] { return editorMessage(dialog, message, wParam, lParam); });
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "common/library.h"
@@ -145,6 +146,18 @@ void selectInEdit(HWND edit, int start, int end);
 bool isModified(HWND dialog, int16_t id);
 void setModified(HWND dialog, int16_t id, bool modified);
 void enableControl(HWND dialog, int16_t id, bool enable);
+
+// Runs the work of one message. Memory that cannot be had while it runs (a text to read or
+// to build) skips the rest of that work without a message, and the message is answered
+// with `fallback`.
+template <typename Result, typename Work>
+Result skippingOnExhaustion(Result fallback, Work work) noexcept {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return fallback;
+    }
+}
 
 // A modeless window of the editor made from a template, with the instance thunk of its
 // procedure, which the window releases when it goes; 0 (and no thunk) when it cannot be

@@ -76,19 +76,13 @@ void releaseSubclassThunks() {
     }
 }
 
-}  // namespace zef::editor
-
-using namespace zef::editor;
-
-extern "C" {
-
-LRESULT EDITSUBPROC(HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam) {
+LRESULT formulaTextMessage(HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = callReplaced(kEditSub, edit, message, wParam, lParam);
     if (message == WM_KEYDOWN || message == WM_LBUTTONUP) updateEditButtons(GetParent(edit));
     return result;
 }
 
-LRESULT LBFORMSSUBPROC(HWND list, uint16_t message, WPARAM wParam, LPARAM lParam) {
+LRESULT formulasListMessage(HWND list, uint16_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_RBUTTONDBLCLK) {
         showEntryUnderMouse(list, wParam, lParam);
         return 0;
@@ -109,12 +103,26 @@ LRESULT LBFORMSSUBPROC(HWND list, uint16_t message, WPARAM wParam, LPARAM lParam
     return result;
 }
 
+}  // namespace zef::editor
+
+using namespace zef::editor;
+
+extern "C" {
+
+LRESULT EDITSUBPROC(HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return skippingOnExhaustion<LRESULT>(0, [&] { return formulaTextMessage(edit, message, wParam, lParam); });
+}
+
+LRESULT LBFORMSSUBPROC(HWND list, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return skippingOnExhaustion<LRESULT>(0, [&] { return formulasListMessage(list, message, wParam, lParam); });
+}
+
 LRESULT LBVARSSUBPROC(HWND list, uint16_t message, WPARAM wParam, LPARAM lParam) {
-    return insertOnSpace(kVarsSub, kDataItems, list, message, wParam, lParam);
+    return skippingOnExhaustion<LRESULT>(0, [&] { return insertOnSpace(kVarsSub, kDataItems, list, message, wParam, lParam); });
 }
 
 LRESULT LBFUNCSSUBPROC(HWND list, uint16_t message, WPARAM wParam, LPARAM lParam) {
-    return insertOnSpace(kFuncsSub, kFunctions, list, message, wParam, lParam);
+    return skippingOnExhaustion<LRESULT>(0, [&] { return insertOnSpace(kFuncsSub, kFunctions, list, message, wParam, lParam); });
 }
 
 LRESULT STATUSSUBPROC(HWND status, uint16_t message, WPARAM wParam, LPARAM lParam) {

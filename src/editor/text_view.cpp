@@ -70,13 +70,7 @@ void showInTextView(HEXP hexp, const char* caption) {
     if (editorState().textView != 0) SendMessage(editorState().textView, EXM_SHOWTEXT, hexp, reinterpret_cast<LPARAM>(caption));
 }
 
-}  // namespace zef::editor
-
-using namespace zef::editor;
-
-extern "C" {
-
-int16_t ZEFVIEWTEXTDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
+int16_t textViewMessage(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             startTextView(window);
@@ -99,6 +93,16 @@ int16_t ZEFVIEWTEXTDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARAM 
         default:
             return FALSE;
     }
+}
+
+}  // namespace zef::editor
+
+using namespace zef::editor;
+
+extern "C" {
+
+int16_t ZEFVIEWTEXTDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return skippingOnExhaustion<int16_t>(FALSE, [&] { return textViewMessage(window, message, wParam, lParam); });
 }
 
 LRESULT VIEWEDITSUBPROC(HWND edit, uint16_t message, WPARAM wParam, LPARAM lParam) {

@@ -155,13 +155,7 @@ std::string valueInsertion(const std::string& value, int16_t itemType) {
     }
 }
 
-}  // namespace zef::editor
-
-using namespace zef::editor;
-
-extern "C" {
-
-int16_t ZEFLISTVALUESDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
+int16_t valuesMessage(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             startValuesWindow(window);
@@ -182,6 +176,16 @@ int16_t ZEFLISTVALUESDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARA
         default:
             return FALSE;
     }
+}
+
+}  // namespace zef::editor
+
+using namespace zef::editor;
+
+extern "C" {
+
+int16_t ZEFLISTVALUESDLGPROC(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return skippingOnExhaustion<int16_t>(FALSE, [&] { return valuesMessage(window, message, wParam, lParam); });
 }
 
 }  // extern "C"
