@@ -47,8 +47,8 @@ protected:
 
 TEST_F(CorrectionTest, TheLoadErrorShowsASecondAfterTheEditorOpensAndTheCorrectionIsLoaded) {
     size_t beeps = 0;
-    screen.check([&] {
-              beeps = screen.beeps().size();
+    screen().check([&] {
+              beeps = screen().beeps().size();
               EXPECT_EQ(caption(), "Formula Editor - Bad");
               EXPECT_EQ(text(kFormulaText), "Qty * Customer");
               EXPECT_EQ(text(kFormulaName), "Bad");
@@ -66,7 +66,7 @@ TEST_F(CorrectionTest, TheLoadErrorShowsASecondAfterTheEditorOpensAndTheCorrecti
             EXPECT_NE(statics().find("The above error occured while loading, please correct the error to continue "
                                      "loading formulas."),
                       std::string::npos);
-            EXPECT_EQ(screen.beeps().size(), beeps + 1);
+            EXPECT_EQ(screen().beeps().size(), beeps + 1);
         })
         .click(Control(202))
         .then([&] { setText(kFormulaText, "Qty * 3"); })
@@ -76,22 +76,22 @@ TEST_F(CorrectionTest, TheLoadErrorShowsASecondAfterTheEditorOpensAndTheCorrecti
 }
 
 TEST_F(CorrectionTest, ACorrectionThatNamesAFormulaStillToBeLoadedIsDeferred) {
-    screen.then([&] { setText(kFormulaText, "Later() + 1"); }).click(Control(kOk));
+    screen().then([&] { setText(kFormulaText, "Later() + 1"); }).click(Control(kOk));
     EXPECT_EQ(load({{"Qty * Customer", "First"}, {"Qty * 2", "Later"}}), 1);
-    EXPECT_EQ(screen.stepsLeft(), 0u);
+    EXPECT_EQ(screen().stepsLeft(), 0u);
     EXPECT_EQ(expressions(), (Pairs{{"First", "Later() + 1"}, {"Later", "Qty * 2"}}));
 }
 
 TEST_F(CorrectionTest, CancelEndsTheReadingAndTheErrorProcedureHearsOfIt) {
     errorsReported.clear();
-    screen.click(Control(kCancel));
+    screen().click(Control(kCancel));
     EXPECT_EQ(load({{"Qty * 2", "Good"}, {"Qty * Customer", "Bad"}, {"Qty", "Never"}}, &recordError), 0);
     EXPECT_EQ(errorsReported, (std::vector<std::string>{"Qty * Customer"}));
     EXPECT_EQ(expressions(), (Pairs{{"Good", "Qty * 2"}}));
 }
 
 TEST_F(CorrectionTest, AnUnresolvedDeferralIsShownWithoutAnErrorProcedure) {
-    screen.idle()
+    screen().idle()
         .check([&] {
             EXPECT_EQ(caption(), "Formula Information");
             EXPECT_EQ(text(200), "Other() + 1");
@@ -100,7 +100,7 @@ TEST_F(CorrectionTest, AnUnresolvedDeferralIsShownWithoutAnErrorProcedure) {
         })
         .click(Control(202));
     EXPECT_EQ(load({{"Other() + 1", "One"}, {"One() + 1", "Other"}}), 0);
-    EXPECT_EQ(screen.stepsLeft(), 0u);
+    EXPECT_EQ(screen().stepsLeft(), 0u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(EditorTest, ADuplicateNameShowsTheNameInTheErrorDialog) {
     parse("Total", "Qty * Price");
-    screen.then([&] { focus(kFormulaText); })
+    screen().then([&] { focus(kFormulaText); })
         .type("Qty + 1")
         .then([&] { setText(kFormulaName, "Total"); })
         .click(Control(kOk))
@@ -34,7 +34,7 @@ TEST_F(EditorTest, ADuplicateNameShowsTheNameInTheErrorDialog) {
 }
 
 TEST_F(EditorTest, AParseErrorShowsTheTextAndSelectsTheSpan) {
-    screen.then([&] { focus(kFormulaText); })
+    screen().then([&] { focus(kFormulaText); })
         .type("Qty * Customer")
         .click(Control(kOk))
         .check([&] { EXPECT_EQ(text(200), "Qty * Customer"); })
@@ -48,7 +48,7 @@ TEST_F(EditorTest, AParseErrorShowsTheTextAndSelectsTheSpan) {
 TEST_F(EditorTest, ACategoryMismatchAsksAndNoLeavesNothing) {
     offerModes();
     for (int16_t answer : {IDNO, IDYES}) {
-        screen.then([&] { focus(kFormulaText); })
+        newScreen().then([&] { focus(kFormulaText); })
             .type("Qty AND Price")
             .click(Control(kOk))
             .check([&] {
@@ -57,7 +57,7 @@ TEST_F(EditorTest, ACategoryMismatchAsksAndNoLeavesNothing) {
             })
             .answer(answer);
         if (answer == IDNO) {
-            screen.check([&] {
+            screen().check([&] {
                       EXPECT_EQ(ZEFGETEXPRESSIONCOUNT(ec), 0);
                       EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]"}));
                   })
@@ -73,7 +73,7 @@ TEST_F(EditorTest, ACategoryMismatchAsksAndNoLeavesNothing) {
 TEST_F(EditorTest, RefusingTheCategoryOfAnExistingExpressionKeepsItAsItWas) {
     HEXP total = parse("Total", "Qty * Price");
     offerModes();
-    screen.then([&] {
+    screen().then([&] {
               setText(kFormulaText, "Qty AND Price");
               setText(kFormulaName, "Window");
           })
@@ -87,13 +87,13 @@ TEST_F(EditorTest, RefusingTheCategoryOfAnExistingExpressionKeepsItAsItWas) {
 }
 
 TEST_F(EditorTest, WithoutModesARangeIsSavedAtOnce) {
-    screen.then([&] { focus(kFormulaText); }).type("Qty AND Price").click(Control(kOk));
+    screen().then([&] { focus(kFormulaText); }).type("Qty AND Price").click(Control(kOk));
     EXPECT_NE(open(), 0);
     EXPECT_EQ(expressions(), (Pairs{{"Formula1", "Qty AND Price"}}));
 }
 
 TEST_F(EditorTest, ASimpleFormulaWithAGeneratedNameIsSavedButNotListed) {
-    screen.then([&] { focus(kFormulaText); })
+    screen().then([&] { focus(kFormulaText); })
         .type("42")
         .clickEntry(Control(kFormulas), "[ New Formula ]")
         .click(Control(kSelect))
@@ -111,7 +111,7 @@ TEST_F(EditorTest, RenamingKeepsTheEntryInPlaceAndANewExpressionIsAppended) {
     parse("First", "Qty + 1");
     HEXP second = parse("Second", "Qty + 2");
     parse("Third", "Qty + 3");
-    screen.then([&] {
+    screen().then([&] {
               focus(kFormulaName);
               select(kFormulaName, 0, 100);
           })
@@ -140,7 +140,7 @@ TEST_F(EditorTest, RenamingKeepsTheEntryInPlaceAndANewExpressionIsAppended) {
 
 TEST_F(EditorTest, ThePromptsCancelAndAFailedSaveStopTheSelect) {
     parse("Total", "Qty * Price");
-    screen.then([&] { focus(kFormulaText); })
+    screen().then([&] { focus(kFormulaText); })
         .type("Qty +")
         .clickEntry(Control(kFormulas), "Total")
         .click(Control(kSelect))
@@ -168,7 +168,7 @@ TEST_F(EditorTest, SelectingARangeSwitchesTheModeWithoutAPrompt) {
     parse("Window", "Qty AND Price");
     for (bool modes : {false, true}) {
         if (modes) offerModes();
-        screen.clickEntry(Control(kFormulas), "Window")
+        newScreen().clickEntry(Control(kFormulas), "Window")
             .click(Control(kSelect))
             .check([modes] {
                 EXPECT_EQ(caption(), "Range Editor - Window");
@@ -187,7 +187,7 @@ TEST_F(EditorTest, SelectingARangeSwitchesTheModeWithoutAPrompt) {
 
 TEST_F(EditorTest, TheModeButtons) {
     offerModes();
-    screen.click(Control(kFormulaMode))
+    screen().click(Control(kFormulaMode))
         .check([&] {
             EXPECT_TRUE(checked(kFormulaMode));
             EXPECT_EQ(caption(), "Formula Editor - [ New Formula ]");
@@ -220,17 +220,17 @@ TEST_F(EditorTest, DeleteWithAndWithoutPermission) {
     HEXP doomed = parse("Doomed", "Qty + 2");
     for (bool allowed : {false, true}) {
         allowDelete(allowed);
-        screen.check([&] { EXPECT_EQ(caption(), "Formula Editor - Doomed"); })
+        newScreen().check([&] { EXPECT_EQ(caption(), "Formula Editor - Doomed"); })
             .clickEntry(Control(kFormulas), "Doomed")
             .click(Control(kDelete));
         if (!allowed) {
-            screen.check([&] {
+            screen().check([&] {
                       EXPECT_EQ(caption(), "Formula Delete");
                       EXPECT_EQ(statics(), "Delete Permission Denied.");
                   })
                 .answer(IDOK);
         } else {
-            screen.check([&] { EXPECT_EQ(statics(), "Are you sure you want to delete selected Formula"); })
+            screen().check([&] { EXPECT_EQ(statics(), "Are you sure you want to delete selected Formula"); })
                 .answer(IDNO)
                 .check([&] { EXPECT_EQ(ZEFGETEXPRESSIONCOUNT(ec), 2); })
                 .click(Control(kDelete))
@@ -245,7 +245,7 @@ TEST_F(EditorTest, DeleteWithAndWithoutPermission) {
                     for (int16_t id : {kDelete, kSelect, kShowText}) EXPECT_FALSE(enabled(id)) << id;
                 });
         }
-        screen.click(Control(kCancel));
+        screen().click(Control(kCancel));
         open(doomed);
     }
     EXPECT_EQ(deleteAsked, 2);

@@ -27,7 +27,7 @@ TEST_F(EditorTest, OpensInTheModeOfTheType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        screen.check([&] {
+        newScreen().check([&] {
             EXPECT_EQ(caption(), c.caption);
             EXPECT_EQ(text(kFormulaText), c.text);
             EXPECT_EQ(entries(kFormulas).at(0), c.entry0);
@@ -35,14 +35,14 @@ TEST_F(EditorTest, OpensInTheModeOfTheType) {
             EXPECT_EQ(selection(kFormulaText), std::make_pair(0, c.text[0] ? 10 : 0));
             EXPECT_TRUE(checked(c.checkedButton));
         });
-        screen.click(Control(kCancel));
+        screen().click(Control(kCancel));
         EXPECT_EQ(openOfType(c.type), 0);
     }
 }
 
 TEST_F(EditorTest, WithModesTheFormulasListMovesBelowTheModeButtons) {
     offerModes();
-    screen.check([&] {
+    screen().check([&] {
         for (int16_t id : {kModeLabel, kFormulaMode, kRangeMode, kSetMode, kValues}) EXPECT_TRUE(visible(id)) << id;
         EXPECT_FALSE(enabled(kValues));
         EXPECT_FALSE(visible(kApplyChanges));
@@ -57,12 +57,12 @@ TEST_F(EditorTest, WithModesTheFormulasListMovesBelowTheModeButtons) {
         EXPECT_EQ((list.bottom - list.top) % itemHeight, 0);
         EXPECT_EQ(text(kStatusLine), zef::editor::loadText(232));
     });
-    screen.click(Control(kCancel));
+    screen().click(Control(kCancel));
     open();
 }
 
 TEST_F(EditorTest, WithoutModesTheModeButtonsAndValuesAreHidden) {
-    screen.check([&] {
+    screen().check([&] {
         for (int16_t id : {kModeLabel, kFormulaMode, kRangeMode, kSetMode, kValues, kApplyChanges}) {
             EXPECT_FALSE(visible(id)) << id;
         }
@@ -74,7 +74,7 @@ TEST_F(EditorTest, WithoutModesTheModeButtonsAndValuesAreHidden) {
         ClientToScreen(active(), &origin);
         EXPECT_EQ(list.top - origin.y, expected.top);
     });
-    screen.click(Control(kCancel));
+    screen().click(Control(kCancel));
     open();
 }
 
@@ -82,7 +82,7 @@ TEST_F(EditorTest, OpensOnTheGivenExpression) {
     HEXP total = parse("Total", "Qty * Price");
     parse("Twice", "Total() * 2");
     allowDelete(true);
-    screen.check([&] {
+    screen().check([&] {
         EXPECT_EQ(caption(), "Formula Editor - Total");
         EXPECT_EQ(text(kFormulaText), "Qty * Price");
         EXPECT_EQ(text(kFormulaName), "Total");
@@ -93,18 +93,18 @@ TEST_F(EditorTest, OpensOnTheGivenExpression) {
         EXPECT_TRUE(enabled(kShowText));
         EXPECT_FALSE(enabled(kDelete));
     });
-    screen.click(Control(kCancel));
+    screen().click(Control(kCancel));
     EXPECT_EQ(open(total), 0);
 }
 
 TEST_F(EditorTest, AnExpressionTheContainerDoesNotHoldOpensAsNew) {
     HEXP gone = parse("Gone", "Qty + 1");
     ZEFDESTROYEXP(ec, gone);
-    screen.check([&] {
+    screen().check([&] {
         EXPECT_EQ(caption(), "Formula Editor - [ New Formula ]");
         EXPECT_EQ(text(kFormulaText), "");
     });
-    screen.click(Control(kCancel));
+    screen().click(Control(kCancel));
     EXPECT_EQ(open(gone), 0);
 }
 
@@ -125,8 +125,8 @@ TEST(EditorFifthOperator, FollowsTheConcatenationAndPercentFlags) {
         Leftovers before = leftovers();
         EC ec = ZEFCREATEEC(0, nullptr, nullptr, c.flags);
         {
-            test_support::ScriptedDisplay screen;
-            screen.check([&] {
+            test_support::ScriptedDisplay display;
+            display.check([&] {
                 EXPECT_EQ(visible(kFifthOperator), c.shown);
                 EXPECT_EQ(text(kFifthOperator), c.label);
                 RECT box{}, button{};
@@ -134,8 +134,8 @@ TEST(EditorFifthOperator, FollowsTheConcatenationAndPercentFlags) {
                 GetWindowRect(control(kFifthOperator), &button);
                 EXPECT_EQ(box.bottom >= button.bottom, c.shown);
             });
-            if (c.shown) screen.click(Control(kFifthOperator));
-            screen.check([&] { EXPECT_EQ(text(kFormulaText), c.inserted); }).click(Control(kCancel));
+            if (c.shown) display.click(Control(kFifthOperator));
+            display.check([&] { EXPECT_EQ(text(kFormulaText), c.inserted); }).click(Control(kCancel));
             ZEFBUILDEXPRESSION(0, ec, 0, 0);
         }
         ZEFDESTROYEC(ec);
@@ -145,7 +145,7 @@ TEST(EditorFifthOperator, FollowsTheConcatenationAndPercentFlags) {
 
 TEST_F(EditorTest, TheTextLimitBoundsTypingOnly) {
     HEXP longer = parse("Longer", "Qty + Price + 100");
-    screen.check([&] { EXPECT_EQ(text(kFormulaText), "Qty + Price + 100"); })
+    screen().check([&] { EXPECT_EQ(text(kFormulaText), "Qty + Price + 100"); })
         .then([&] {
             focus(kFormulaText);
             select(kFormulaText, 0, 100);
@@ -162,7 +162,7 @@ TEST_F(EditorTest, TheTextLimitBoundsTypingOnly) {
 }
 
 TEST_F(EditorTest, OkNeedsBothTextAndName) {
-    screen.check([&] { EXPECT_FALSE(enabled(kOk)); })
+    screen().check([&] { EXPECT_FALSE(enabled(kOk)); })
         .then([&] { focus(kFormulaText); })
         .type("Qty")
         .check([&] { EXPECT_TRUE(enabled(kOk)); })
@@ -176,22 +176,22 @@ TEST_F(EditorTest, DeleteIsEnabledOnlyForADeletableSelectedExpression) {
     parse("Total", "Qty * Price");
     parse("Twice", "Total() * 2");
     allowDelete(true);
-    screen.check([&] { EXPECT_FALSE(enabled(kDelete)); });  // entry 0 at start
+    screen().check([&] { EXPECT_FALSE(enabled(kDelete)); });  // entry 0 at start
     struct Case {
         const char* entry;
         bool deletable;
     };
     static const Case cases[] = {{"Twice", true}, {"Total", false}, {"[ New Formula ]", false}};
     for (const Case& c : cases) {
-        screen.clickEntry(Control(kFormulas), c.entry).check([&c] { EXPECT_EQ(enabled(kDelete), c.deletable) << c.entry; });
+        screen().clickEntry(Control(kFormulas), c.entry).check([&c] { EXPECT_EQ(enabled(kDelete), c.deletable) << c.entry; });
     }
-    screen.click(Control(kCancel));
+    screen().click(Control(kCancel));
     open();
 }
 
 TEST_F(EditorTest, DeleteStaysDisabledWithoutThePermissionCallback) {
     parse("Twice", "Qty * 2");
-    screen.clickEntry(Control(kFormulas), "Twice")
+    screen().clickEntry(Control(kFormulas), "Twice")
         .check([&] {
             EXPECT_FALSE(enabled(kDelete));
             EXPECT_TRUE(enabled(kSelect));
@@ -202,16 +202,17 @@ TEST_F(EditorTest, DeleteStaysDisabledWithoutThePermissionCallback) {
 }
 
 TEST_F(EditorTest, HelpAsksForTheSelectedFunctionOrTheEditorsContext) {
-    screen.clickEntry(Control(kFunctions), "StrLeft")
+    screen().then([] { scrollTo(kFunctions, "StrLeft"); }).clickEntry(Control(kFunctions), "StrLeft")
         .press(VK_F1)
         .then([&] { focus(kFormulaText); })
         .press(VK_F1)
         .click(Control(kCancel));
     open();
+    std::vector<test_support::HelpRequest> requests = screen().helpRequests();
     offerModes();
-    screen.press(VK_F1).click(Control(kCancel));
+    newScreen().press(VK_F1).click(Control(kCancel));
     open();
-    const auto& requests = screen.helpRequests();
+    requests.insert(requests.end(), screen().helpRequests().begin(), screen().helpRequests().end());
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].command, HELP_KEY);
     EXPECT_EQ(requests[0].keyword, "StrLeft");
@@ -224,7 +225,7 @@ TEST_F(EditorTest, CancelKeepsWhatWasSaved) {
     allowDelete(true);
     parse("Old", "Qty + 1");
     offerModes();
-    screen.then([&] { focus(kFormulaText); })
+    screen().then([&] { focus(kFormulaText); })
         .type("Price * 3")
         .click(Control(kRangeMode))  // unsaved changes: the save prompt
         .answer(IDYES)
@@ -271,15 +272,14 @@ TEST_F(EditorTest, TheHostProgramGetsTheSystemHelpOnItsHelpFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.helpPath);
         ZEFSETHELPPATH(ec, c.helpPath, host);
-        size_t before = screen.helpRequests().size();
-        screen.press(VK_F1).click(Control(kCancel));
+        newScreen().press(VK_F1).click(Control(kCancel));
         open();
-        const auto& requests = screen.helpRequests();
-        ASSERT_EQ(requests.size(), before + 2);
-        EXPECT_EQ(requests[before].file, c.file);
-        EXPECT_EQ(requests[before].command, HELP_CONTEXT);
-        EXPECT_EQ(requests[before].data, 400u);
-        EXPECT_EQ(requests[before + 1].command, HELP_QUIT);
+        const auto& requests = screen().helpRequests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].file, c.file);
+        EXPECT_EQ(requests[0].command, HELP_CONTEXT);
+        EXPECT_EQ(requests[0].data, 400u);
+        EXPECT_EQ(requests[1].command, HELP_QUIT);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ struct ListValuesCall {
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        newScreen();
         before_ = leftovers();
         ec = ZEFCREATEEC(0, nullptr, nullptr, ZEF_FLAG_RANGES);
         ASSERT_NE(ec, 0);
@@ -80,7 +82,13 @@ protected:
     HEXP openOfType(int16_t type, const char* item = "") { return ZEFBUILDEXPRESSIONOFTYPE(0, ec, 0, 0, type, item); }
 
     EC ec = 0;
-    test_support::ScriptedDisplay screen;
+    // The screen of the next dialog. A screen whose steps have run out has gone, and no
+    // dialog opens on it again: each dialog a test opens gets a screen of its own.
+    test_support::ScriptedDisplay& screen() { return *display_; }
+    test_support::ScriptedDisplay& newScreen() {
+        display_.reset();
+        return display_.emplace();
+    }
     std::vector<std::string> values;        // what the list-values callback lists
     std::vector<ListValuesCall> listCalls;
     int16_t listAgainAnswer = 1;
@@ -107,6 +115,7 @@ private:
     }
 
     Leftovers before_;
+    std::optional<test_support::ScriptedDisplay> display_;
 };
 
 }  // namespace editor_test

@@ -20,7 +20,7 @@ TEST_F(EditorTest, ListsHoldTheItemsFunctionsAndListedExpressions) {
     parse("", "42");           // a simple formula with a generated name: not listed
     parse("Answer", "42");     // named by the user: listed
     parse("Formula7", "Qty");  // simple input with a generated name: not listed
-    screen.check([&] {
+    screen().check([&] {
         EXPECT_EQ(entries(kDataItems), (Strings{"Customer", "Ordered", "Price", "Qty", "Units"}));
         Strings functions = entries(kFunctions);
         EXPECT_EQ(functions.size(), 45u);
@@ -29,7 +29,7 @@ TEST_F(EditorTest, ListsHoldTheItemsFunctionsAndListedExpressions) {
         }));
         EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]", "Total", "Answer"}));
     });
-    screen.click(Control(kCancel));
+    screen().click(Control(kCancel));
     open();
 }
 
@@ -40,8 +40,8 @@ TEST(EditorListsShowSimple, TheContainerFlagListsSimpleExpressionsWithGeneratedN
     int16_t type = 0;
     ZEFPARSESTRING(ec, "42", "", &error, &type);
     {
-        test_support::ScriptedDisplay screen;
-        screen.check([&] { EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]", "Formula1"})); })
+        test_support::ScriptedDisplay display;
+        display.check([&] { EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]", "Formula1"})); })
             .click(Control(kCancel));
         ZEFBUILDEXPRESSION(0, ec, 0, 0);
     }
@@ -78,7 +78,7 @@ TEST_F(EditorTest, FunctionTemplates) {
         item->fifth = row.distinct ? 0x10 : 0;
         for (size_t i = 0; i < row.types.size(); ++i) item.params()[i] = {0, row.types[i], 0};
         ASSERT_EQ(ZEFADDEXPRESSIONITEM(ec, item.get()), 1);
-        screen.doubleClickEntry(Control(kFunctions), "F").check([&row] {
+        newScreen().then([] { scrollTo(kFunctions, "F"); }).doubleClickEntry(Control(kFunctions), "F").check([&row] {
             std::string inserted = text(kFormulaText);
             EXPECT_EQ(inserted, row.inserted);
             auto [start, end] = selection(kFormulaText);
@@ -90,14 +90,14 @@ TEST_F(EditorTest, FunctionTemplates) {
                 EXPECT_EQ(inserted.substr(size_t(start), size_t(end - start)), row.selected);
             }
         });
-        screen.click(Control(kCancel));
+        screen().click(Control(kCancel));
         open();
         ZEFDELEXPITEMNOCHECK(ec, ZEF_KIND_FUNCTION, "F");
     }
 }
 
 TEST_F(EditorTest, AFunctionTemplateFillsPlaceholderByPlaceholder) {
-    screen.doubleClickEntry(Control(kFunctions), "StrLeft")
+    screen().then([] { scrollTo(kFunctions, "StrLeft"); }).doubleClickEntry(Control(kFunctions), "StrLeft")
         .check([&] {
             EXPECT_EQ(text(kFormulaText), "StrLeft( String , Number )");
             EXPECT_EQ(selection(kFormulaText), std::make_pair(9, 15));
@@ -118,7 +118,7 @@ TEST_F(EditorTest, AFunctionTemplateFillsPlaceholderByPlaceholder) {
 }
 
 TEST_F(EditorTest, UserBuildsQtyTimesTwoAndSavesItWithOk) {
-    screen.doubleClickEntry(Control(kDataItems), "Qty")
+    screen().doubleClickEntry(Control(kDataItems), "Qty")
         .click(Control(kTimes))
         .click(Control(kDigitZero + 2))
         .check([&] {
@@ -134,7 +134,7 @@ TEST_F(EditorTest, UserBuildsQtyTimesTwoAndSavesItWithOk) {
 
 TEST_F(EditorTest, ANewRangeAndANewSetFillTheirExpressionWords) {
     offerModes();
-    screen.doubleClickEntry(Control(kDataItems), "Qty")
+    screen().doubleClickEntry(Control(kDataItems), "Qty")
         .check([&] {
             EXPECT_EQ(text(kFormulaText), "Qty AND Expression");
             EXPECT_EQ(selection(kFormulaText), std::make_pair(8, 18));
@@ -146,7 +146,7 @@ TEST_F(EditorTest, ANewRangeAndANewSetFillTheirExpressionWords) {
         })
         .click(Control(kCancel));
     openOfType(2);
-    screen.doubleClickEntry(Control(kDataItems), "Qty")
+    newScreen().doubleClickEntry(Control(kDataItems), "Qty")
         .doubleClickEntry(Control(kDataItems), "Price")
         .check([&] {
             // only the set placeholder is left, and the step selects it
@@ -169,7 +169,7 @@ TEST_F(EditorTest, ANewRangeAndANewSetFillTheirExpressionWords) {
 
 TEST_F(EditorTest, ARepeatPlaceholderBecomesACommaAndTheItem) {
     test_support::addFunction(ec, "Many", DT_NUMBER, nullptr, {{0, 0}, {0, 0}}, 1, 0);
-    screen.doubleClickEntry(Control(kFunctions), "Many")
+    screen().then([] { scrollTo(kFunctions, "Many"); }).doubleClickEntry(Control(kFunctions), "Many")
         .check([&] { EXPECT_EQ(text(kFormulaText), "Many( Number , Number [,Any...] )"); })
         .then([&] { select(kFormulaText, 22, 31); })
         .doubleClickEntry(Control(kDataItems), "Qty")
@@ -184,7 +184,7 @@ TEST_F(EditorTest, ARepeatPlaceholderBecomesACommaAndTheItem) {
 
 TEST_F(EditorTest, ADataItemNamedLikeAPlaceholderIsTakenForOne) {
     addDataItem("Number", DT_NUMBER);
-    screen.doubleClickEntry(Control(kDataItems), "Number")
+    screen().doubleClickEntry(Control(kDataItems), "Number")
         .check([&] {
             EXPECT_EQ(text(kFormulaText), "Number");
             EXPECT_EQ(selection(kFormulaText), std::make_pair(0, 6));
@@ -198,10 +198,10 @@ TEST_F(EditorTest, FormulaEntriesInsertTheirNameWithParentheses) {
     HEXP current = parse("Current", "Qty + 1");
     parse("Window", "Qty AND Price");
     offerModes();
-    screen.then([&] { setText(kFormulaText, ""); }).doubleClickEntry(Control(kFormulas), "Total");
-    screen.check([&] { EXPECT_EQ(text(kFormulaText), "Total()"); });
-    for (const char* nothing : {"[ New Formula ]", "Current", "Window"}) screen.doubleClickEntry(Control(kFormulas), nothing);
-    screen.check([&] { EXPECT_EQ(text(kFormulaText), "Total()"); })
+    screen().then([&] { setText(kFormulaText, ""); }).doubleClickEntry(Control(kFormulas), "Total");
+    screen().check([&] { EXPECT_EQ(text(kFormulaText), "Total()"); });
+    for (const char* nothing : {"[ New Formula ]", "Current", "Window"}) screen().doubleClickEntry(Control(kFormulas), nothing);
+    screen().check([&] { EXPECT_EQ(text(kFormulaText), "Total()"); })
         .clickEntry(Control(kFormulas), "Total")
         .type(" ")
         .check([&] { EXPECT_EQ(text(kFormulaText), "Total()Total()"); })
@@ -210,9 +210,9 @@ TEST_F(EditorTest, FormulaEntriesInsertTheirNameWithParentheses) {
 }
 
 TEST_F(EditorTest, TheSpaceKeyInsertsLikeADoubleClick) {
-    screen.clickEntry(Control(kDataItems), "Qty")
+    screen().clickEntry(Control(kDataItems), "Qty")
         .type(" ")
-        .clickEntry(Control(kFunctions), "StrLength")
+        .then([] { scrollTo(kFunctions, "StrLength"); }).clickEntry(Control(kFunctions), "StrLength")
         .type(" ")
         .check([&] { EXPECT_EQ(text(kFormulaText), "QtyStrLength( String )"); })
         .click(Control(kCancel));
@@ -220,7 +220,7 @@ TEST_F(EditorTest, TheSpaceKeyInsertsLikeADoubleClick) {
 }
 
 TEST_F(EditorTest, ParenthesesPutTheSelectionInBracketsAndTheCaretAtTheEnd) {
-    screen.then([&] { focus(kFormulaText); })
+    screen().then([&] { focus(kFormulaText); })
         .type("Qty + Price * 2")
         .check([&] { EXPECT_FALSE(enabled(kParentheses)); })
         .then([&] {
@@ -243,7 +243,7 @@ TEST_F(EditorTest, ParenthesesPutTheSelectionInBracketsAndTheCaretAtTheEnd) {
 }
 
 TEST_F(EditorTest, TheStatusLineNeverKeepsTheFocus) {
-    screen.clickEntry(Control(kDataItems), "Qty")
+    screen().clickEntry(Control(kDataItems), "Qty")
         .click(Control(kStatusLine))
         .check([&] { EXPECT_EQ(GetFocus(), control(kDataItems)); })
         .then([&] { focus(kStatusLine); })
@@ -261,7 +261,7 @@ TEST_F(EditorTest, FormulaEntriesAreDrawnWithTheirMarksOnlyWithModes) {
     parse("Total", "Qty * Price");
     for (bool modes : {false, true}) {
         if (modes) offerModes();
-        screen.check([modes] {
+        newScreen().check([modes] {
             std::optional<w16::WindowView> list = test_support::ViewOf(control(kFormulas));
             ASSERT_TRUE(list.has_value());
             int bitmaps = 0;
@@ -279,7 +279,7 @@ TEST_F(EditorTest, FormulaEntriesAreDrawnWithTheirMarksOnlyWithModes) {
                 EXPECT_GT(leftmostText, 14);
             }
         });
-        screen.click(Control(kCancel));
+        screen().click(Control(kCancel));
         open();
     }
 }

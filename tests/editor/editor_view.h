@@ -52,6 +52,13 @@ inline std::vector<std::string> entries(HWND list) {
 inline std::vector<std::string> entries(int16_t listId) { return entries(control(listId)); }
 inline int currentIndex(int16_t listId) { return int16_t(SendMessage(control(listId), LB_GETCURSEL, 0, 0)); }
 
+// Scrolls a list of the active window so that the entry of that text can be clicked.
+inline void scrollTo(int16_t listId, const char* entry) {
+    HWND list = control(listId);
+    LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(entry));
+    SendMessage(list, LB_SETTOPINDEX, WPARAM(index), 0);
+}
+
 // The static texts of the active window (a message box's question), joined by "|".
 inline std::string statics() {
     std::string out;

@@ -1,6 +1,8 @@
 // error_dialog_test.cpp - ZEFERRORDISPLAY: the message of the code under the formula text,
 // the offending span selected once the dialog has painted, a text that cannot be changed,
-// help by keyword, and no dialog without a screen.
+// help by keyword, and no dialog without a screen().
+#include <optional>
+
 #include "common/library.h"
 #include "editor_view.h"
 
@@ -13,13 +15,21 @@ constexpr int16_t kOkButton = 202;
 
 class ErrorDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { before_ = leftovers(); }
+    void SetUp() override {
+        newScreen();
+        before_ = leftovers();
+    }
     void TearDown() override { expectNothingLeft(before_); }
 
-    test_support::ScriptedDisplay screen;
+    test_support::ScriptedDisplay& screen() { return *display_; }
+    test_support::ScriptedDisplay& newScreen() {
+        display_.reset();
+        return display_.emplace();
+    }
 
 private:
     Leftovers before_;
+    std::optional<test_support::ScriptedDisplay> display_;
 };
 
 struct SpanCase {
@@ -42,14 +52,14 @@ TEST_F(ErrorDialogTest, ShowsTheMessageAndSelectsTheSpanAfterTheFirstPaint) {
     };
     for (const SpanCase& c : cases) {
         SCOPED_TRACE(c.text);
-        screen.idle().check([&] {
+        newScreen().idle().check([&] {
             EXPECT_EQ(caption(), "Formula Information");
             EXPECT_EQ(text(kText), c.text);
             EXPECT_EQ(text(kMessage), c.message);
             EXPECT_EQ(selection(kText), c.selection);
             EXPECT_EQ(GetFocus(), control(kText));
         });
-        screen.click(Control(kOkButton));
+        screen().click(Control(kOkButton));
         EXPECT_EQ(ZEFERRORDISPLAY(0, c.text, &c.error), 1);
         EXPECT_EQ(zef::errorRecord().code, c.error.code);
     }
@@ -57,7 +67,7 @@ TEST_F(ErrorDialogTest, ShowsTheMessageAndSelectsTheSpanAfterTheFirstPaint) {
 
 TEST_F(ErrorDialogTest, TypingClickingAndDraggingChangeNeitherTextNorSelection) {
     ZEFERROR error{109, 2, 3};
-    screen.idle()
+    screen().idle()
         .type("xyz")
         .press(VK_DELETE)
         .press(VK_LEFT, MK_SHIFT)
@@ -72,11 +82,11 @@ TEST_F(ErrorDialogTest, TypingClickingAndDraggingChangeNeitherTextNorSelection) 
 
 TEST_F(ErrorDialogTest, HelpAsksForTheKeywordOfErrorMessages) {
     ZEFERROR error{109, 0, 1};
-    screen.press(VK_F1).click(Control(kOkButton));
+    screen().press(VK_F1).click(Control(kOkButton));
     ZEFERRORDISPLAY(0, "+", &error);
-    ASSERT_EQ(screen.helpRequests().size(), 1u);
-    EXPECT_EQ(screen.helpRequests()[0].command, HELP_KEY);
-    EXPECT_EQ(screen.helpRequests()[0].keyword, "Error messages");
+    ASSERT_EQ(screen().helpRequests().size(), 1u);
+    EXPECT_EQ(screen().helpRequests()[0].command, HELP_KEY);
+    EXPECT_EQ(screen().helpRequests()[0].keyword, "Error messages");
 }
 
 TEST(ErrorDialogWithoutScreen, IsNotCreatedAndAnswersMinusOne) {

@@ -18,7 +18,7 @@ TEST_F(EditorTest, TheFormulaTextWindowFollowsTheList) {
     parse("Total", "Qty * Price");
     parse("Window", "Qty AND Price");
     HWND view = 0;
-    screen.clickEntry(Control(kFormulas), "Total")
+    screen().clickEntry(Control(kFormulas), "Total")
         .click(Control(kShowText))
         .check([&] {
             view = windowCaptioned("Formula Text");
@@ -60,7 +60,7 @@ TEST_F(EditorTest, ValuesAreListedByTheHostAndInsertedQuotedForStrings) {
     offerModes();
     values = {"O'Neil", "Smith"};
     HWND valuesWindow = 0;
-    screen.check([&] { EXPECT_FALSE(enabled(kValues)); })
+    screen().check([&] { EXPECT_FALSE(enabled(kValues)); })
         .clickEntry(Control(kDataItems), "Customer")
         .check([&] {
             EXPECT_TRUE(enabled(kValues));
@@ -110,7 +110,7 @@ TEST_F(EditorTest, ValuesAreListedByTheHostAndInsertedQuotedForStrings) {
 TEST_F(EditorTest, AListAgainAnswerOfZeroKeepsTheButtonDisabled) {
     offerModes();
     listAgainAnswer = 0;
-    screen.clickEntry(Control(kDataItems), "Qty")
+    screen().clickEntry(Control(kDataItems), "Qty")
         .click(Control(kValues))
         .check([&] { EXPECT_FALSE(IsWindowEnabled(inEditor(kValues))); })
         .click(InEditor(kCancel));
@@ -120,14 +120,14 @@ TEST_F(EditorTest, AListAgainAnswerOfZeroKeepsTheButtonDisabled) {
 TEST_F(EditorTest, TheEditorOpensTheValuesOfTheNamedItemAtOnce) {
     offerModes();
     values = {"12"};
-    screen.check([&] {
+    screen().check([&] {
               EXPECT_NE(windowCaptioned("Price - Values"), 0);
               EXPECT_EQ(listCalls.size(), 1u);
           })
         .click(InEditor(kCancel));
     openOfType(0, "Price");
     // a name longer than any data item's is refused
-    screen.check([&] { EXPECT_EQ(windowCaptioned("Values"), 0); }).click(Control(kCancel));
+    newScreen().check([&] { EXPECT_EQ(windowCaptioned("Values"), 0); }).click(Control(kCancel));
     openOfType(0, std::string(130, 'P').c_str());
 }
 
@@ -158,7 +158,7 @@ TEST_F(EditorTest, ValueInsertionByTypeAndDateSettings) {
         SCOPED_TRACE(std::string(c.item) + " " + c.value);
         if (c.dateFormat != nullptr) ZEFSETDATECONVERT(ec, nullptr, nullptr, c.dateFormat, c.flags);
         values = {c.value};
-        screen.then([&] {
+        newScreen().then([&] {
                   SetDlgItemText(editorWindow(), kFormulaText, "");
                   HWND window = windowCaptioned(std::string(c.item) + " - Values");
                   ASSERT_NE(window, 0);
