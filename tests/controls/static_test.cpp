@@ -16,7 +16,7 @@ HWND staticWithText(const std::string& text) {
 
 std::vector<w16::DrawOp> textsOf(HWND hwnd) {
     std::vector<w16::DrawOp> out;
-    for (const w16::DrawOp& op : test_support::ViewOf(hwnd)->displayList) {
+    for (const w16::DrawOp& op : drawingOf(hwnd)) {
         if (op.kind == w16::DrawKind::Text) out.push_back(op);
     }
     return out;
@@ -79,12 +79,12 @@ TEST_F(Statics, AlignWrapAndMarkTheMnemonic) {
         DestroyWindow(plain);
 
         // a new text is drawn; a disabled static is grey
-        SetWindowText(name, "Other &text");
+        SetWindowText(name, "N&ew:");
         EnableWindow(name, FALSE);
         UpdateWindow(name);
         std::vector<w16::DrawOp> after = textsOf(name);
         ASSERT_EQ(after.size(), 1u);
-        EXPECT_EQ(after[0].text, "Other text");
+        EXPECT_EQ(after[0].text, "New:");
         EXPECT_EQ(after[0].colour, RGB(128, 128, 128));
     });
     run();

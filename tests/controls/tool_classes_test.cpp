@@ -53,13 +53,13 @@ TEST_F(ToolControls, BehaveAsTheirBaseClasses) {
 
 // The picture of an option button's display list (its source row in the bitmap), -1 for none.
 int pictureRowOf(int16_t id) {
-    for (const w16::DrawOp& op : viewOf(id).displayList) {
+    for (const w16::DrawOp& op : drawingOf(id)) {
         if (op.kind == w16::DrawKind::Bitmap) return op.sourceY;
     }
     return -1;
 }
 bool filledWith(int16_t id, COLORREF colour) {
-    for (const w16::DrawOp& op : viewOf(id).displayList) {
+    for (const w16::DrawOp& op : drawingOf(id)) {
         if (op.kind == w16::DrawKind::Fill && op.colour == colour && op.rect.right - op.rect.left > 20) return true;
     }
     return false;

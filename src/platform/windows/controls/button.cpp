@@ -101,8 +101,9 @@ void Button::setPushed(bool pushed) {
     }
 }
 
+// The button's own style bits (the low word) change; the window's stay.
 void Button::setStyle(WPARAM style, bool redraw) {
-    style_ = (style_ & 0xFFFF0000u) | style;
+    style_ = (windowStyle(hwnd_) & 0xFFFF0000u) | style;
     SetWindowLong(hwnd_, GWL_STYLE, int32_t(style_));
     if (redraw) invalidate();
 }

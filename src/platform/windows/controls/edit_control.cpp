@@ -361,11 +361,7 @@ void EditControl::setSelection(int anchor, int caret, bool scroll) {
     if (changed) invalidate();
 }
 
-void EditControl::moveCaret(int to, bool extend) {
-    int keepX = wantedX_;
-    setSelection(extend ? anchor_ : to, to, true);
-    wantedX_ = int16_t(keepX);
-}
+void EditControl::moveCaret(int to, bool extend) { setSelection(extend ? anchor_ : to, to, true); }
 
 bool EditControl::refuseReadOnly() {
     if (!readOnly()) return false;
@@ -637,8 +633,11 @@ void EditControl::paint() {
     {
         Painter painter(dc, font_.handle());
         painter.fill(clientRect(hwnd_), kWhite);
+        // A multi-line field shows whole lines only (its first line always).
         int16_t bottom = textArea().bottom;
-        for (int line = multiLine() ? firstLine_ : 0; line < layout().lineCount() && lineTop(line) < bottom; ++line) {
+        int first = multiLine() ? firstLine_ : 0;
+        for (int line = first; line < layout().lineCount(); ++line) {
+            if (line > first && lineTop(line) + lineHeight() > bottom) break;
             paintLine(painter, line);
         }
     }
@@ -724,7 +723,7 @@ LRESULT EditControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
     case EM_GETFIRSTVISIBLELINE: return multiLine() ? firstLine_ : 0;
     case EM_LINESCROLL: return lineScroll(lParam);
     case EM_SETREADONLY:
-        style_ = wParam ? (style_ | ES_READONLY) : (style_ & ~uint32_t(ES_READONLY));
+        style_ = wParam ? (windowStyle(hwnd_) | ES_READONLY) : (windowStyle(hwnd_) & ~uint32_t(ES_READONLY));
         SetWindowLong(hwnd_, GWL_STYLE, int32_t(style_));
         return TRUE;
     default: return DefWindowProc(hwnd_, message, wParam, lParam);
