@@ -16,6 +16,9 @@
 //    separator, otherwise with the separator the path uses ("/" when it has one, else "\").
 //  - The instance thunks of the five subclass procedures are released when the dialog has
 //    gone, after its controls' last messages, on every way the dialog ends.
+//  - The OK rule is applied once the fields are filled as well: in correction mode the name
+//    is put in before the text, and its change notification alone would leave OK disabled
+//    although both fields hold text.
 #include "editor/editor_dialog.h"
 
 #include <algorithm>
@@ -173,6 +176,7 @@ void fillAndArrange(HWND dialog) {
         SendDlgItemMessage(dialog, kFormulas, LB_SETCURSEL, 0, 0);
         enableControl(dialog, kShowText, false);
     }
+    applyOkRule(dialog);
     applyDeleteRule(dialog);
     setCaption(dialog);
     setStatusLine(dialog);

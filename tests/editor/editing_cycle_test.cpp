@@ -108,9 +108,9 @@ TEST_F(EditorTest, ASimpleFormulaWithAGeneratedNameIsSavedButNotListed) {
 }
 
 TEST_F(EditorTest, RenamingKeepsTheEntryInPlaceAndANewExpressionIsAppended) {
-    parse("First", "Qty + 1");
-    HEXP second = parse("Second", "Qty + 2");
-    parse("Third", "Qty + 3");
+    parse("Alpha", "Qty + 1");
+    HEXP second = parse("Beta", "Qty + 2");
+    parse("Gamma", "Qty + 3");
     screen().then([&] {
               focus(kFormulaName);
               select(kFormulaName, 0, 100);
@@ -120,22 +120,22 @@ TEST_F(EditorTest, RenamingKeepsTheEntryInPlaceAndANewExpressionIsAppended) {
         .click(Control(kSelect))
         .answer(IDYES)  // save the changes first
         .check([&] {
-            EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]", "First", "Renamed", "Third"}));
+            EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]", "Alpha", "Renamed", "Gamma"}));
             EXPECT_EQ(caption(), "Formula Editor - [ New Formula ]");
         })
         .then([&] { focus(kFormulaText); })
         .type("Price * 2")
-        .clickEntry(Control(kFormulas), "First")
+        .clickEntry(Control(kFormulas), "Alpha")
         .click(Control(kSelect))
         .answer(IDYES)
         .check([&] {
-            EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]", "First", "Renamed", "Third", "Formula1"}));
-            EXPECT_EQ(caption(), "Formula Editor - First");
+            EXPECT_EQ(entries(kFormulas), (Strings{"[ New Formula ]", "Alpha", "Renamed", "Gamma", "Formula1"}));
+            EXPECT_EQ(caption(), "Formula Editor - Alpha");
         })
         .click(Control(kCancel));
     open(second);
     EXPECT_EQ(expressions(),
-              (Pairs{{"First", "Qty + 1"}, {"Renamed", "Qty + 2"}, {"Third", "Qty + 3"}, {"Formula1", "Price * 2"}}));
+              (Pairs{{"Alpha", "Qty + 1"}, {"Renamed", "Qty + 2"}, {"Gamma", "Qty + 3"}, {"Formula1", "Price * 2"}}));
 }
 
 TEST_F(EditorTest, ThePromptsCancelAndAFailedSaveStopTheSelect) {
@@ -248,7 +248,7 @@ TEST_F(EditorTest, DeleteWithAndWithoutPermission) {
         screen().click(Control(kCancel));
         open(doomed);
     }
-    EXPECT_EQ(deleteAsked, 2);
+    EXPECT_EQ(deleteAsked, 3);  // refused, then asked before the No and before the Yes
     EXPECT_EQ(expressions(), (Pairs{{"Keep", "Qty + 1"}}));
 }
 
