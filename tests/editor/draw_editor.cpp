@@ -1,8 +1,10 @@
 // draw_editor.cpp - draws the Formula Editor as a user sees it into a PNG file (the
 // picture of the README): a container of orders with the modes offered, a set being
-// written in the Set editor, and the "Values" window open on a data item.
+// written in the Set editor, and the "Values" window open on a data item, a value picked.
 //
 //   draw_editor docs/formula-editor.png
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -45,6 +47,22 @@ EC ordersContainer() {
     return ec;
 }
 
+// The screen rectangle that holds every visible top-level window, with a small margin.
+RECT shownWindows(const w16::Screen& screen) {
+    RECT area{INT16_MAX, INT16_MAX, 0, 0};
+    for (const w16::WindowView& view : screen.windows) {
+        if (view.parent != 0 || !view.visible) continue;
+        area.left = std::min(area.left, view.rect.left);
+        area.top = std::min(area.top, view.rect.top);
+        area.right = std::max(area.right, view.rect.right);
+        area.bottom = std::max(area.bottom, view.rect.bottom);
+    }
+    InflateRect(&area, 8, 8);
+    area.left = std::max<int16_t>(area.left, 0);
+    area.top = std::max<int16_t>(area.top, 0);
+    return area;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,11 +75,13 @@ int main(int argc, char** argv) {
     std::string error;
     {
         test_support::ScriptedDisplay screen;
-        screen.doubleClickEntry(test_support::Control(106), "City")
+        screen.doubleClickEntry(test_support::Control("Set Editor - [ New Set ]", 106), "City")
+            .clickEntry(test_support::Control("City - Values", 100), "Paris")
             .idle()
             .then([&] {
                 w16::Screen snapshot = test_support::Snapshot();
-                written = w16::picture::DrawScreenToPng(snapshot, argv[1], nullptr, &error);
+                RECT area = shownWindows(snapshot);
+                written = w16::picture::DrawScreenToPng(snapshot, argv[1], &area, &error);
             });
         ZEFBUILDEXPRESSIONOFTYPE(0, ec, 0, 0, 1, "City");
     }
