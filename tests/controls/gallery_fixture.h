@@ -69,7 +69,14 @@ protected:
         gallery::Seen() = {};
         before_ = w16::CountLiveObjects();
     }
-    void TearDown() override { EXPECT_TRUE(sameCounts(before_, w16::CountLiveObjects())); }
+    void TearDown() override {
+        EXPECT_TRUE(sameCounts(before_, w16::CountLiveObjects()));
+        // what a test cut or copied is the clipboard's until it is emptied
+        if (OpenClipboard(0)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+    }
     // Runs the dialog until the display has no steps left; every step must have run.
     int16_t run() {
         int16_t result = DialogBoxParam(gallery::Module(), "GALLERY", 0, gallery::DialogProc, 0);

@@ -2,6 +2,7 @@
 // standard controls.
 #include "platform/windows/controls/control_support.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace w16::controls {
@@ -18,6 +19,15 @@ std::string layerWindowText(HWND hwnd) {
     std::vector<char> buffer(size_t(length) + 1);
     DefWindowProc(hwnd, WM_GETTEXT, WPARAM(buffer.size()), reinterpret_cast<LPARAM>(buffer.data()));
     return std::string(buffer.data());
+}
+
+LRESULT copyWindowText(std::string_view text, WPARAM size, LPARAM buffer) {
+    char* out = reinterpret_cast<char*>(buffer);
+    if (out == nullptr || size == 0) return 0;
+    size_t n = std::min<size_t>(size - 1, text.size());
+    std::copy_n(text.data(), n, out);
+    out[n] = 0;
+    return LRESULT(n);
 }
 
 bool TextControl::handleCommon(uint16_t message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

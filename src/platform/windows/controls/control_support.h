@@ -48,6 +48,9 @@ T& controlObject(HWND hwnd) {
 // or a template gave.
 W16INTERNAL std::string layerWindowText(HWND hwnd);
 
+// WM_GETTEXT's copy: at most size - 1 characters and a terminator; the characters copied.
+W16INTERNAL LRESULT copyWindowText(std::string_view text, WPARAM size, LPARAM buffer);
+
 // ---- fonts ----
 // The font of WM_SETFONT, or the system font (WM_GETFONT answers 0 for it).
 class ControlFont {

@@ -72,7 +72,6 @@ private:
     void rememberForUndo(bool typing);
     void undo();
     LRESULT setText(LPARAM text);
-    LRESULT getText(WPARAM size, LPARAM buffer) const;
     void setSelection(int anchor, int caret, bool scroll);
     void moveCaret(int to, bool extend);
 
@@ -339,14 +338,6 @@ LRESULT EditControl::setText(LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT EditControl::getText(WPARAM size, LPARAM buffer) const {
-    if (buffer == 0 || size == 0) return 0;
-    size_t n = std::min<size_t>(size - 1, text_.size());
-    std::memcpy(reinterpret_cast<char*>(buffer), text_.data(), n);
-    reinterpret_cast<char*>(buffer)[n] = 0;
-    return LRESULT(n);
-}
-
 void EditControl::setSelection(int anchor, int caret, bool scroll) {
     int n = int(text_.size());
     anchor = std::clamp(anchor, 0, n);
@@ -581,7 +572,7 @@ LRESULT EditControl::getLine(WPARAM wParam, LPARAM buffer) {
         content = std::string_view(text_).substr(size_t(l.start), size_t(l.end - l.start));
     }
     size_t n = std::min<size_t>(size, content.size());
-    std::memcpy(reinterpret_cast<char*>(buffer), content.data(), n);
+    std::copy_n(content.data(), n, reinterpret_cast<char*>(buffer));
     return LRESULT(n);
 }
 
@@ -657,7 +648,7 @@ LRESULT EditControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: return setText(lParam);
-    case WM_GETTEXT: return getText(wParam, lParam);
+    case WM_GETTEXT: return copyWindowText(text_, wParam, lParam);
     case WM_GETTEXTLENGTH: return LRESULT(text_.size());
     case WM_SETFONT: fontChanged(HFONT(wParam), LOWORD(lParam) != 0); return 0;
     case WM_GETFONT: return font_.handle();
