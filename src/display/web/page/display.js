@@ -1,0 +1,285 @@
+// display.js - the page of the web display: receives the frames of the window layer over
+// server-sent events, keeps every visible window, and shows each top-level window as a
+// floating window (caption, close box, canvas) with an element per window laid over it
+// that carries the window's identity and state (WINDOWS.md): data-hwnd, data-id,
+// data-class, data-text, aria-disabled, data-focus, data-sel, aria-checked, and a list
+// box's visible entries as role="option" children with aria-selected.
+"use strict";
+
+const W16 = (() => {
+  const state = {
+    page: "",                 // this page's key, from the hello event
+    driving: false,
+    screen: [1024, 768],
+    windows: new Map(),       // hwnd -> window of the frames
+    order: [],
+    fonts: new Map(),
+    bitmaps: new Map(),
+    ended: false,
+  };
+  const desktop = document.getElementById("desktop");
+  const status = document.getElementById("status");
+  const tops = new Map();     // hwnd of a top-level window -> its floating window's parts
+  const frameListeners = [];
+
+  const WS_CAPTION = 0x00c00000;
+
+  function showStatus(text) {
+    status.hidden = !text;
+    status.textContent = text || "";
+  }
+
+  function topOf(view) {
+    let v = view;
+    while (v && v.p) v = state.windows.get(v.p);
+    return v;
+  }
+
+  // ---- the elements laid over the windows ------------------------------------------------
+
+  function roleOf(view) {
+    const type = view.style & 0x0f;
+    if (view.base === "EDIT") return "textbox";
+    if (view.base === "LISTBOX") return "listbox";
+    if (view.base === "COMBOBOX") return "combobox";
+    if (view.base === "DIALOG" || !view.p) return "dialog";
+    if (view.base === "BUTTON") {
+      if (view.check !== undefined && (type === 2 || type === 3 || type === 5 || type === 6)) return "checkbox";
+      if (view.check !== undefined) return "radio";
+      return type === 7 ? "group" : "button";
+    }
+    return null;
+  }
+
+  function setAttr(el, name, value) {
+    if (value === null || value === undefined) {
+      if (el.hasAttribute(name)) el.removeAttribute(name);
+    } else if (el.getAttribute(name) !== String(value)) {
+      el.setAttribute(name, value);
+    }
+  }
+
+  function place(el, [l, t, r, b], origin) {
+    el.style.left = l - origin[0] + "px";
+    el.style.top = t - origin[1] + "px";
+    el.style.width = Math.max(0, r - l) + "px";
+    el.style.height = Math.max(0, b - t) + "px";
+  }
+
+  function describe(el, view) {
+    setAttr(el, "data-hwnd", view.h);
+    setAttr(el, "data-id", view.id);
+    setAttr(el, "data-class", view.cls);
+    setAttr(el, "data-base", view.base || null);
+    setAttr(el, "data-text", view.text);
+    setAttr(el, "aria-disabled", view.en ? "false" : "true");
+    setAttr(el, "data-focus", view.focus ? "" : null);
+    setAttr(el, "data-sel", view.sel ? view.sel.join(",") : null);
+    setAttr(el, "aria-checked", view.check === undefined ? null : view.check === 1 ? "true" : view.check === 2 ? "mixed" : "false");
+    const role = roleOf(view);
+    setAttr(el, "role", role);
+    setAttr(el, "aria-label", role && view.text ? view.text.replace(/&(.)/g, "$1") : null);
+    setAttr(el, "aria-multiline", view.base === "EDIT" ? (view.style & 4 ? "true" : "false") : null);
+    setAttr(el, "aria-modal", !view.p && view.modal ? "true" : null);
+  }
+
+  function describeEntries(el, view) {
+    const entries = view.list ? view.list.entries : [];
+    while (el.children.length > entries.length) el.lastChild.remove();
+    while (el.children.length < entries.length) el.appendChild(document.createElement("div"));
+    entries.forEach(([index, text, selected, rect], i) => {
+      const option = el.children[i];
+      setAttr(option, "role", "option");
+      setAttr(option, "data-index", index);
+      setAttr(option, "data-text", text);
+      setAttr(option, "aria-label", text);
+      setAttr(option, "aria-selected", selected ? "true" : "false");
+      place(option, rect, view.r);
+    });
+  }
+
+  // ---- the floating windows ----------------------------------------------------------------
+
+  function makeTop(view) {
+    const frame = document.createElement("div");
+    frame.className = "w16-window";
+    const canvas = document.createElement("canvas");
+    const layer = document.createElement("div");
+    const caption = document.createElement("div");
+    caption.className = "w16-caption";
+    const title = document.createElement("span");
+    const close = document.createElement("button");
+    close.type = "button";
+    close.className = "w16-close";
+    close.textContent = "\u2715";
+    close.setAttribute("aria-label", "Close");
+    close.tabIndex = -1;
+    caption.append(title, close);
+    const caret = document.createElement("div");
+    caret.className = "w16-caret";
+    caret.hidden = true;
+    frame.append(canvas, layer, caption, caret);
+    desktop.appendChild(frame);
+    const parts = { frame, canvas, layer, caption, title, close, caret, elements: new Map(), caretKey: "" };
+    close.addEventListener("click", () => W16Input.closeWindow(parts.hwnd));
+    W16Input.watchCaption(caption, () => parts.hwnd);
+    return parts;
+  }
+
+  function renderTop(view, family, z) {
+    let parts = tops.get(view.h);
+    if (!parts) {
+      parts = makeTop(view);
+      tops.set(view.h, parts);
+    }
+    parts.hwnd = view.h;
+    const { frame, canvas, layer, caption, title, caret, elements } = parts;
+    place(frame, view.r, [0, 0]);
+    frame.style.zIndex = String(z);
+    frame.classList.toggle("active", !!view.active);
+    frame.classList.toggle("unreachable", !view.reach);
+    W16Draw.drawWindow(canvas, view, family, state.fonts, state.bitmaps);
+
+    const border = view.c[0] - view.r[0];
+    const captionHeight = view.c[1] - view.r[1] - border;
+    caption.hidden = (view.style & WS_CAPTION) !== WS_CAPTION || captionHeight < 8;
+    if (!caption.hidden) {
+      caption.style.left = border + "px";
+      caption.style.top = border + "px";
+      caption.style.width = view.c[2] - view.c[0] + "px";
+      caption.style.height = captionHeight + "px";
+      title.textContent = view.text;
+    }
+
+    const present = new Set();
+    family.forEach((member, i) => {
+      let el = elements.get(member.h);
+      if (!el) {
+        el = document.createElement("div");
+        el.className = "w16-el";
+        elements.set(member.h, el);
+      }
+      if (layer.children[i] !== el) layer.insertBefore(el, layer.children[i] || null);
+      el.classList.toggle("w16-top", member === view);
+      describe(el, member);
+      place(el, member.r, view.r);
+      describeEntries(el, member);
+      present.add(member.h);
+    });
+    for (const [hwnd, el] of elements)
+      if (!present.has(hwnd)) {
+        el.remove();
+        elements.delete(hwnd);
+      }
+
+    const withCaret = family.find((member) => member.caret);
+    caret.hidden = !withCaret;
+    if (withCaret) {
+      place(caret, withCaret.caret, view.r);
+      const key = withCaret.caret.join(",") + ":" + withCaret.text;
+      if (key !== parts.caretKey) {  // a moved caret shows at once, then blinks again
+        caret.style.animation = "none";
+        void caret.offsetWidth;
+        caret.style.animation = "";
+        parts.caretKey = key;
+      }
+    }
+  }
+
+  function render(changedTops) {
+    desktop.style.width = state.screen[0] + "px";
+    desktop.style.height = state.screen[1] + "px";
+    const families = new Map();
+    for (const hwnd of state.order) {
+      const view = state.windows.get(hwnd);
+      const top = view && topOf(view);
+      if (!top) continue;
+      if (!families.has(top.h)) families.set(top.h, []);
+      families.get(top.h).push(view);
+    }
+    let z = 1;
+    for (const [hwnd, family] of families) {
+      const top = state.windows.get(hwnd);
+      if (changedTops === null || changedTops.has(hwnd) || !tops.has(hwnd)) renderTop(top, family, z);
+      else tops.get(hwnd).frame.style.zIndex = String(z);
+      z++;
+    }
+    for (const [hwnd, parts] of tops)
+      if (!families.has(hwnd)) {
+        parts.frame.remove();
+        tops.delete(hwnd);
+      }
+    const active = [...families.keys()].map((h) => state.windows.get(h)).find((v) => v.active);
+    if (active) document.title = active.text;
+  }
+
+  // ---- frames ------------------------------------------------------------------------------
+
+  function applyFrame(frame) {
+    const changed = new Set();
+    if (frame.screen) state.screen = frame.screen;
+    if (frame.fonts) for (const [index, face] of Object.entries(frame.fonts)) state.fonts.set(Number(index), face);
+    if (frame.bitmaps) for (const bitmap of frame.bitmaps) state.bitmaps.set(bitmap.id, W16Draw.makeBitmap(bitmap));
+    const touched = [];
+    if (frame.gone) for (const hwnd of frame.gone) {
+      const view = state.windows.get(hwnd);
+      if (view) touched.push(view);
+      state.windows.delete(hwnd);
+    }
+    if (frame.windows) for (const view of frame.windows) {
+      state.windows.set(view.h, view);
+      touched.push(view);
+    }
+    if (frame.order) state.order = frame.order;
+    for (const view of touched) {
+      const top = topOf(view);
+      changed.add(top ? top.h : view.h);
+    }
+    render(frame.bitmaps || frame.fonts ? null : changed);  // new pixels: draw every window again
+    if ("help" in frame) W16Help.show(frame.help);
+    for (const listener of frameListeners) listener(frame);
+  }
+
+  function connect() {
+    const source = new EventSource("/events");
+    source.addEventListener("hello", (e) => {
+      state.page = JSON.parse(e.data).page;
+      state.windows.clear();
+      state.order = [];
+      showStatus("");
+    });
+    source.addEventListener("role", (e) => {
+      state.driving = JSON.parse(e.data) === "drive";
+      showStatus(state.driving ? "" : "Another page drives these windows; this one only shows them. Reload it to drive from here.");
+    });
+    source.addEventListener("frame", (e) => applyFrame(JSON.parse(e.data)));
+    source.addEventListener("end", () => {
+      state.ended = true;
+      source.close();
+      showStatus("The program has closed its windows. You may close this page.");
+      for (const parts of tops.values()) parts.frame.remove();
+      tops.clear();
+    });
+    source.onerror = () => {
+      if (!state.ended) showStatus("The connection to the program was lost; trying again\u2026");
+    };
+  }
+
+  // ---- what input.js reads ---------------------------------------------------------------
+
+  function focusedWindow() {
+    for (const view of state.windows.values()) if (view.focus) return view;
+    return null;
+  }
+
+  document.fonts.load("13px W16Sans").finally(() => {
+    document.fonts.load("bold 13px W16Sans").finally(connect);
+  });
+
+  return {
+    state,
+    desktop,
+    focusedWindow,
+    onFrame: (listener) => frameListeners.push(listener),
+  };
+})();
