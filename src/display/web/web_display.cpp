@@ -19,7 +19,7 @@ constexpr auto kDefaultIdle = std::chrono::minutes(30);
 // waking it; and how long a stream stays silent before it sends a comment, which also
 // finds pages that have gone.
 constexpr auto kGoneCheck = std::chrono::milliseconds(100);
-constexpr auto kHeartbeat = std::chrono::seconds(10);
+constexpr auto kHeartbeat = std::chrono::seconds(2);
 
 const char* const kContentPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; "
@@ -60,6 +60,7 @@ WebDisplay::WebDisplay(const W16WEBOPTIONS& options, LayerLink& layer)
     server_->new_task_queue = [] { return new httplib::ThreadPool(2 * kMaxPages + 8); };
     server_->set_payload_max_length(kMaxBody);
     server_->set_keep_alive_max_count(1000);
+    server_->set_keep_alive_timeout(2);  // what a closing display waits for idle connections
     const int bound = options.port ? (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1)
                                    : server_->bind_to_any_port("127.0.0.1");
     if (bound <= 0) throw std::runtime_error("the display cannot listen on 127.0.0.1" +
@@ -161,8 +162,9 @@ void WebDisplay::help(uint16_t command, uintptr_t data) {
 // ---------------------------------------------------------------------------------------
 
 bool WebDisplay::refused(const httplib::Request& request, httplib::Response& response) const {
-    const RequestFacts facts{request.method, request.get_header_value("Host"), request.get_header_value("Origin"),
-                             request.get_header_value("Cookie"), request.get_param_value("token")};
+    const std::string host = request.get_header_value("Host"), origin = request.get_header_value("Origin"),
+                      cookie = request.get_header_value("Cookie"), token = request.get_param_value("token");
+    const RequestFacts facts{request.method, host, origin, cookie, token};
     const Verdict verdict = guard_->check(facts);
     if (verdict == Verdict::Allowed) return false;
     response.status = RequestGuard::status(verdict);
@@ -171,7 +173,6 @@ bool WebDisplay::refused(const httplib::Request& request, httplib::Response& res
 }
 
 void WebDisplay::route() {
-    // httplib hands the header values out as std::string; the facts only look at them.
     server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         return refused(request, response) ? httplib::Server::HandlerResponse::Handled
                                           : httplib::Server::HandlerResponse::Unhandled;
@@ -285,8 +286,7 @@ bool WebDisplay::streamFrames(const std::shared_ptr<Page>& page, httplib::DataSi
             out += event("hello", "{\"page\":\"" + page->key + "\"}");
             page->helloSent = true;
         }
-        const uint64_t seen = frameCount_;
-        const auto wakes = [&] { return closing_ || frameCount_ != seen || page->driving != isDriver(*page); };
+        const auto wakes = [&] { return closing_ || frameCount_ != page->framesSeen || page->driving != isDriver(*page); };
         if (out.empty() && !framesChanged_.wait_for(lock, kHeartbeat, wakes)) out = ":\n\n";
         if (closing_) {
             lock.unlock();
@@ -300,6 +300,7 @@ bool WebDisplay::streamFrames(const std::shared_ptr<Page>& page, httplib::DataSi
             page->drivingSent = true;
             out += event("role", driving ? "\"drive\"" : "\"watch\"");
         }
+        page->framesSeen = frameCount_;
         if (std::string frame = frames_.frameFor(page->view); !frame.empty()) out += event("frame", frame);
     }
     return out.empty() || sink.write(out.data(), out.size());

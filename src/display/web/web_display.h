@@ -68,6 +68,7 @@ private:
         std::string key;
         uint64_t opened = 0;  // the order in which pages came
         PageView view;
+        uint64_t framesSeen = 0;  // the frame count when the page was last brought up to date
         bool helloSent = false;
         bool drivingSent = false;
         bool driving = false;
