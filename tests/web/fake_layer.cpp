@@ -34,16 +34,6 @@ void FakeLayer::input(const W16INPUTEVENT& e) {
                        " " + std::to_string(e.key) + " " + std::to_string(e.keyState));
 }
 
-void FakeLayer::close(HWND window) {
-    std::lock_guard lock(mutex_);
-    actions_.push_back("close " + std::to_string(window));
-}
-
-void FakeLayer::move(HWND window, int16_t x, int16_t y) {
-    std::lock_guard lock(mutex_);
-    actions_.push_back("move " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y));
-}
-
 void FakeLayer::setClipboardText(const std::string& text) {
     std::lock_guard lock(mutex_);
     actions_.push_back("clipboard " + text);

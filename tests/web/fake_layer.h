@@ -17,11 +17,9 @@ public:
     std::span<const uint8_t> fontFile(bool bold) override;
     bool bitmapPixels(uint16_t bitmap, w16::BitmapPixels& out) override;
     void input(const W16INPUTEVENT& event) override;
-    void close(HWND window) override;
-    void move(HWND window, int16_t x, int16_t y) override;
     void setClipboardText(const std::string& text) override;
 
-    // What the display did, in order: "input 258 0 0 65 0", "close 5", "clipboard text", ...
+    // What the display did, in order: "input 258 0 0 65 0", "clipboard text", ...
     std::vector<std::string> actions() const;
 
     w16::Screen screen;  // set by the test before the display's idle

@@ -69,13 +69,12 @@ TEST(TextCoding, TheLayersCodePageAndUtf8) {
 
 TEST(InputBatch, OnlyWellFormedInputIsTaken) {
     const auto batch = w16web::ReadInputBatch(
-        R"({"page":"k","events":[[522,10,20,-120,8],[258,0,0,65,4]],"close":5,"move":[5,-3,7],"clipboard":"x"})");
+        R"({"page":"k","events":[[522,10,20,-120,8],[258,0,0,65,4]],"clipboard":"x"})");
     ASSERT_TRUE(batch);
     ASSERT_EQ(batch->events.size(), 2u);
     EXPECT_EQ(batch->events[0].message, WM_MOUSEWHEEL);
     EXPECT_EQ(static_cast<int16_t>(batch->events[0].key), -120);
-    EXPECT_EQ(batch->close, 5);
-    EXPECT_EQ(batch->move->x, -3);
+    EXPECT_EQ(*batch->clipboard, "x");
 
     const std::string tooMany = R"({"page":"k","events":[)" + [] {
         std::string events;
@@ -85,7 +84,7 @@ TEST(InputBatch, OnlyWellFormedInputIsTaken) {
     for (const std::string& body : std::vector<std::string>{
              "", "[]", "{}", R"({"page":1})", R"({"page":"k","events":[[512,0,0,0]]})",
              R"({"page":"k","events":[[512,0,0,0,"1"]]})", R"({"page":"k","events":[[512,0,0,0,65536]]})",
-             R"({"page":"k","events":[[1,0,0,0,0]]})", R"({"page":"k","close":0})", R"({"page":"k","move":[1,2]})",
+             R"({"page":"k","events":[[1,0,0,0,0]]})", R"({"page":"k","close":1})",
              R"({"page":"k","clipboard":5})", R"({"page":"k","other":1})", tooMany})
         EXPECT_FALSE(w16web::ReadInputBatch(body)) << body;
 }

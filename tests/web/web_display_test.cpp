@@ -119,7 +119,7 @@ TEST_F(WebDisplayTest, RefusedRequestsGetTheirAnswerAndChangeNothing) {
     EventStream page(display->port(), cookie);
     const std::string key = page.pageKey();
     ASSERT_EQ(key.size(), 32u);
-    const std::string input = R"({"page":")" + key + R"(","events":[[258,0,0,65,0]],"close":1})";
+    const std::string input = R"({"page":")" + key + R"(","events":[[258,0,0,65,0]]})";
     const std::string port = std::to_string(display->port());
 
     struct Case {
@@ -171,7 +171,7 @@ TEST_F(WebDisplayTest, RefusedRequestsGetTheirAnswerAndChangeNothing) {
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 204);
     runLayer();
-    EXPECT_THAT(layer.actions(), ElementsAre("input 258 0 0 65 0", "close 1"));
+    EXPECT_THAT(layer.actions(), ElementsAre("input 258 0 0 65 0"));
 }
 
 TEST_F(WebDisplayTest, TheTokenComesInTheUrlOnceAndThenOnlyInTheCookie) {
@@ -262,14 +262,12 @@ TEST_F(WebDisplayTest, InputRunsOnTheLayersThreadInTheOrderItCame) {
     EventStream page(display->port(), cookie);
     const std::string key = page.pageKey();
     runLayer();  // the display knows the screen
-    ASSERT_EQ(postInput(R"({"page":")" + key + R"(","clipboard":"Price \u00e9\u20ac\ud83d\ude00","events":[[256,0,0,86,8],[258,0,0,22,8]],"move":[1,40,50]})")->status, 204);
-    ASSERT_EQ(postInput(R"({"page":")" + key + R"(","close":3})")->status, 204);  // behind a modal dialog
-    ASSERT_EQ(postInput(R"({"page":")" + key + R"(","close":2})")->status, 204);  // not a top-level window
-    ASSERT_EQ(postInput(R"({"page":")" + key + R"(","close":1})")->status, 204);
+    ASSERT_EQ(postInput(R"({"page":")" + key + R"(","events":[[513,30,50,0,1]]})")->status, 204);
+    ASSERT_EQ(postInput(R"({"page":")" + key + R"(","clipboard":"Price \u00e9\u20ac\ud83d\ude00","events":[[256,0,0,86,8],[258,0,0,22,8]]})")->status, 204);
     EXPECT_THAT(layer.actions(), ElementsAre());  // nothing runs on the server's threads
     runLayer();
-    EXPECT_THAT(layer.actions(), ElementsAre("clipboard Price \xe9\x80", "input 256 0 0 86 8", "input 258 0 0 22 8",
-                                             "move 1 40 50", "close 1"));
+    EXPECT_THAT(layer.actions(), ElementsAre("input 513 30 50 0 1", "clipboard Price \xe9\x80", "input 256 0 0 86 8",
+                                             "input 258 0 0 22 8"));
 }
 
 TEST_F(WebDisplayTest, TheDisplayGoesWhenStoppedOrWhenNoPageCameForItsIdleTime) {

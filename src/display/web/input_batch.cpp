@@ -75,21 +75,6 @@ bool readMember(InputBatch& batch, const std::string& name, const json& value) {
         }
         return true;
     }
-    if (name == "close") {
-        const auto window = integer(value, 1, 0xFFFF);
-        if (!window) return false;
-        batch.close = static_cast<HWND>(*window);
-        return true;
-    }
-    if (name == "move") {
-        if (!value.is_array() || value.size() != 3) return false;
-        const auto window = integer(value[0], 1, 0xFFFF);
-        const auto x = integer(value[1], INT16_MIN, INT16_MAX);
-        const auto y = integer(value[2], INT16_MIN, INT16_MAX);
-        if (!window || !x || !y) return false;
-        batch.move = WindowMove{static_cast<HWND>(*window), static_cast<int16_t>(*x), static_cast<int16_t>(*y)};
-        return true;
-    }
     return false;
 }
 

@@ -14,10 +14,6 @@ public:
     std::span<const uint8_t> fontFile(bool bold) override { return w16::FontFile(bold); }
     bool bitmapPixels(uint16_t bitmap, w16::BitmapPixels& out) override { return w16::BitmapPixelsOf(bitmap, out); }
     void input(const W16INPUTEVENT& event) override { W16INPUT(&event); }
-    void close(HWND window) override { PostMessage(window, WM_CLOSE, 0, 0); }
-    void move(HWND window, int16_t x, int16_t y) override {
-        SetWindowPos(window, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     void setClipboardText(const std::string& text) override {
         if (!OpenClipboard(0)) return;
         EmptyClipboard();

@@ -1,10 +1,9 @@
 // layer_link.h - what the web display takes from the window layer and gives to it.
 //
-// The display reads the screen (a snapshot of every window, the font faces, bitmap pixels)
-// and acts on windows (the close box, moving by the caption, the browser's clipboard) on
-// the layer's thread, inside its idle callback; only input() is called from the server's
-// threads. The display runs over the real layer (LayerLink::real()); its tests give it a
-// layer of their own.
+// The display reads the screen (a snapshot of every window, the font faces, bitmap pixels),
+// posts the pages' input and puts the browser's clipboard on the layer's, all on the
+// layer's thread inside its idle callback. The display runs over the real layer
+// (LayerLink::real()); its tests give it a layer of their own.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +21,7 @@ public:
     virtual w16::FontFace fontFace(uint16_t fontIndex) = 0;
     virtual std::span<const uint8_t> fontFile(bool bold) = 0;
     virtual bool bitmapPixels(uint16_t bitmap, w16::BitmapPixels& out) = 0;
-    // Any thread.
     virtual void input(const W16INPUTEVENT& event) = 0;
-    // WM_CLOSE to a top-level window, as its close box sends it.
-    virtual void close(HWND window) = 0;
-    // Moves a top-level window to (x, y), screen pixels, keeping its size.
-    virtual void move(HWND window, int16_t x, int16_t y) = 0;
     // Puts text (code page 1252) on the layer's clipboard.
     virtual void setClipboardText(const std::string& text) = 0;
 

@@ -125,17 +125,9 @@ int16_t WebDisplay::idle(int32_t timeoutMs) {
     }
 }
 
-bool WebDisplay::mayCloseOrMove(HWND window) const {
-    for (const w16::WindowView& view : screen_.windows)
-        if (view.hwnd == window) return view.parent == 0 && view.visible && view.reachable;
-    return false;
-}
-
 void WebDisplay::runBatch(const InputBatch& batch) {
     if (batch.clipboard) layer_.setClipboardText(*batch.clipboard);
     for (const W16INPUTEVENT& event : batch.events) layer_.input(event);
-    if (batch.move && mayCloseOrMove(batch.move->window)) layer_.move(batch.move->window, batch.move->x, batch.move->y);
-    if (batch.close && mayCloseOrMove(batch.close)) layer_.close(batch.close);
 }
 
 void WebDisplay::help(uint16_t command, uintptr_t data) {

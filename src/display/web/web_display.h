@@ -83,7 +83,6 @@ private:
     void closePage(const std::shared_ptr<Page>& page);
     bool isDriver(const Page& page) const;
     void runBatch(const InputBatch& batch);
-    bool mayCloseOrMove(HWND window) const;
     bool idleTimeOver() const;
 
     LayerLink& layer_;

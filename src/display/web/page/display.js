@@ -1,6 +1,7 @@
 // display.js - the page of the web display: receives the frames of the window layer over
 // server-sent events, keeps every visible window, and shows each top-level window as a
-// floating window (caption, close box, canvas) with an element per window laid over it
+// floating window (a canvas with what the layer drew, its caption and close box included;
+// the layer's frame takes the clicks on them) with an element per window laid over it
 // that carries the window's identity and state (WINDOWS.md): data-hwnd, data-id,
 // data-class, data-text, aria-disabled, data-focus, data-sel, aria-checked, and a list
 // box's visible entries as role="option" children with aria-selected.
@@ -21,8 +22,6 @@ const W16 = (() => {
   const status = document.getElementById("status");
   const tops = new Map();     // hwnd of a top-level window -> its floating window's parts
   const frameListeners = [];
-
-  const WS_CAPTION = 0x00c00000;
 
   function showStatus(text) {
     status.hidden = !text;
@@ -105,25 +104,12 @@ const W16 = (() => {
     frame.className = "w16-window";
     const canvas = document.createElement("canvas");
     const layer = document.createElement("div");
-    const caption = document.createElement("div");
-    caption.className = "w16-caption";
-    const title = document.createElement("span");
-    const close = document.createElement("button");
-    close.type = "button";
-    close.className = "w16-close";
-    close.textContent = "\u2715";
-    close.setAttribute("aria-label", "Close");
-    close.tabIndex = -1;
-    caption.append(title, close);
     const caret = document.createElement("div");
     caret.className = "w16-caret";
     caret.hidden = true;
-    frame.append(canvas, layer, caption, caret);
+    frame.append(canvas, layer, caret);
     desktop.appendChild(frame);
-    const parts = { frame, canvas, layer, caption, title, close, caret, elements: new Map(), caretKey: "" };
-    close.addEventListener("click", () => W16Input.closeWindow(parts.hwnd));
-    W16Input.watchCaption(caption, () => parts.hwnd);
-    return parts;
+    return { frame, canvas, layer, caret, elements: new Map(), caretKey: "" };
   }
 
   function renderTop(view, family, z) {
@@ -132,24 +118,12 @@ const W16 = (() => {
       parts = makeTop(view);
       tops.set(view.h, parts);
     }
-    parts.hwnd = view.h;
-    const { frame, canvas, layer, caption, title, caret, elements } = parts;
+    const { frame, canvas, layer, caret, elements } = parts;
     place(frame, view.r, [0, 0]);
     frame.style.zIndex = String(z);
     frame.classList.toggle("active", !!view.active);
     frame.classList.toggle("unreachable", !view.reach);
     W16Draw.drawWindow(canvas, view, family, state.fonts, state.bitmaps);
-
-    const border = view.c[0] - view.r[0];
-    const captionHeight = view.c[1] - view.r[1] - border;
-    caption.hidden = (view.style & WS_CAPTION) !== WS_CAPTION || captionHeight < 8;
-    if (!caption.hidden) {
-      caption.style.left = border + "px";
-      caption.style.top = border + "px";
-      caption.style.width = view.c[2] - view.c[0] + "px";
-      caption.style.height = captionHeight + "px";
-      title.textContent = view.text;
-    }
 
     const present = new Set();
     family.forEach((member, i) => {

@@ -1,6 +1,7 @@
-// draw.js - draws a top-level window and its descendants on one canvas: the frame the
-// display draws (border, scroll bar), then each window's display list at the window's
-// place, with the layer's font at the positions the layer computed.
+// draw.js - draws a top-level window and its descendants on one canvas: each window's
+// display list (which holds the frame the layer draws: border, caption with its close box,
+// scroll bar) at the window's place, with the layer's font at the positions the layer
+// computed.
 //
 // Display list operations (frames.h), coordinates relative to the window's rectangle:
 //   [0, rect, clip, colour]                                      fill
@@ -85,57 +86,6 @@ const W16Draw = (() => {
     ctx.restore();
   }
 
-  // A vertical scroll bar in the strip between the client area and the window's right
-  // edge, from the layer's range and position, when the window has WS_VSCROLL.
-  function drawScrollBar(ctx, view) {
-    const [min, max, pos] = view.scroll;
-    const left = view.c[2] - view.r[0], right = view.r[2] - view.r[0];
-    const top = view.c[1] - view.r[1], bottom = view.c[3] - view.r[1];
-    const width = right - left;
-    if (width < 6 || bottom - top < 3 * width) return;
-    ctx.fillStyle = "#e0e0e0";
-    ctx.fillRect(left, top, width, bottom - top);
-    const button = (y, up) => {
-      ctx.fillStyle = "#c0c0c0";
-      ctx.fillRect(left, y, width, width);
-      ctx.fillStyle = "#fff";
-      ctx.fillRect(left, y, width - 1, 1);
-      ctx.fillRect(left, y, 1, width - 1);
-      ctx.fillStyle = "#808080";
-      ctx.fillRect(left, y + width - 1, width, 1);
-      ctx.fillRect(left + width - 1, y, 1, width);
-      ctx.fillStyle = "#000";
-      const cx = left + width / 2, cy = y + width / 2, s = Math.max(2, Math.floor(width / 4));
-      ctx.beginPath();
-      ctx.moveTo(cx - s, up ? cy + s / 2 : cy - s / 2);
-      ctx.lineTo(cx + s, up ? cy + s / 2 : cy - s / 2);
-      ctx.lineTo(cx, up ? cy - s / 2 : cy + s / 2);
-      ctx.fill();
-    };
-    button(top, true);
-    button(bottom - width, false);
-    if (max > min) {
-      const track = bottom - top - 3 * width;
-      const y = top + width + Math.round(((pos - min) * track) / (max - min));
-      ctx.fillStyle = "#c0c0c0";
-      ctx.fillRect(left, y, width, width);
-      ctx.fillStyle = "#808080";
-      ctx.fillRect(left, y + width - 1, width, 1);
-      ctx.fillRect(left + width - 1, y, 1, width);
-    }
-  }
-
-  function drawBorder(ctx, view) {
-    const w = view.r[2] - view.r[0], h = view.r[3] - view.r[1];
-    if (view.style & 0x00800000) {  // WS_BORDER
-      ctx.fillStyle = "#000";
-      ctx.fillRect(0, 0, w, 1);
-      ctx.fillRect(0, h - 1, w, 1);
-      ctx.fillRect(0, 0, 1, h);
-      ctx.fillRect(w - 1, 0, 1, h);
-    }
-  }
-
   // Draws the top-level window `top` and the windows of `family` (itself and its
   // descendants, bottom to top) on canvas.
   function drawWindow(canvas, top, family, fonts, bitmaps) {
@@ -154,8 +104,6 @@ const W16Draw = (() => {
     for (const view of family) {
       ctx.save();
       ctx.translate(view.r[0] - top.r[0], view.r[1] - top.r[1]);
-      if (view !== top) drawBorder(ctx, view);
-      if (view.scroll) drawScrollBar(ctx, view);
       for (const op of view.ops) drawOp(ctx, op, fonts, bitmaps);
       ctx.restore();
     }

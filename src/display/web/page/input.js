@@ -7,7 +7,7 @@
 // serves. Input is posted in order, one request at a time; moves are merged.
 "use strict";
 
-const W16Input = (() => {
+(() => {
   const WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202, WM_LBUTTONDBLCLK = 0x203;
   const WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205, WM_RBUTTONDBLCLK = 0x206, WM_MOUSEWHEEL = 0x20a;
   const WM_KEYDOWN = 0x100, WM_KEYUP = 0x101, WM_CHAR = 0x102, WM_SYSKEYDOWN = 0x104, WM_SYSKEYUP = 0x105, WM_SYSCHAR = 0x106;
@@ -66,7 +66,7 @@ const W16Input = (() => {
   }
 
   function onWindow(e) {
-    return e.target.closest(".w16-window") && !e.target.closest(".w16-caption");
+    return !!e.target.closest(".w16-window");
   }
 
   W16.desktop.addEventListener("pointerdown", (e) => {
@@ -193,39 +193,4 @@ const W16Input = (() => {
     pressKey(key, vk);
   });
 
-  // ---- the caption: the close box, and moving by dragging ---------------------------------
-
-  function closeWindow(hwnd) {
-    if (!W16.state.driving) return;
-    pending = Object.assign(pending || {}, { close: hwnd });
-    flush();
-  }
-
-  function watchCaption(caption, hwndOf) {
-    let drag = null;
-    caption.addEventListener("pointerdown", (e) => {
-      if (e.button !== 0 || e.target.closest(".w16-close")) return;
-      const view = W16.state.windows.get(hwndOf());
-      if (!view || !view.reach) return;
-      caption.setPointerCapture(e.pointerId);
-      drag = { x: e.clientX, y: e.clientY, left: view.r[0], top: view.r[1], frame: caption.parentElement };
-    });
-    caption.addEventListener("pointermove", (e) => {
-      if (!drag) return;
-      drag.frame.style.left = drag.left + e.clientX - drag.x + "px";
-      drag.frame.style.top = drag.top + e.clientY - drag.y + "px";
-    });
-    caption.addEventListener("pointerup", (e) => {
-      if (!drag) return;
-      const dx = e.clientX - drag.x, dy = e.clientY - drag.y;
-      const { left, top } = drag;
-      drag = null;
-      if ((dx || dy) && W16.state.driving) {
-        pending = Object.assign(pending || {}, { move: [hwndOf(), left + dx, top + dy] });
-        flush();
-      }
-    });
-  }
-
-  return { closeWindow, watchCaption };
 })();
