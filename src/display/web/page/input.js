@@ -1,8 +1,10 @@
 // input.js - the page's mouse and keyboard as the window layer's input (W16INPUTEVENT):
-// mouse down, up, move, double click and right double click at screen pixels, the wheel,
-// keys as the platform's virtual keys and characters as WM_CHAR (code page 1252), as the
-// platform's TranslateMessage makes them. Ctrl+C and Ctrl+X also put the selected text
-// of the focused edit on the browser's clipboard, and Ctrl+V pastes the browser's
+// mouse down, up, move, double click and right double click at screen pixels, and the
+// wheel; keys as the platform's virtual keys. The layer's keyboard is the United States
+// layout, whose TranslateMessage makes the characters: a character that layout types is
+// sent as the key (and Shift) that types it there, whatever the user's layout; any other
+// character (é, €) as WM_CHAR in code page 1252. Ctrl+C and Ctrl+X also put the selected
+// text of the focused edit on the browser's clipboard, and Ctrl+V pastes the browser's
 // clipboard, where the browser lets the page use it; otherwise the layer's own clipboard
 // serves. Input is posted in order, one request at a time; moves are merged.
 "use strict";
@@ -10,19 +12,25 @@
 (() => {
   const WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202, WM_LBUTTONDBLCLK = 0x203;
   const WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205, WM_RBUTTONDBLCLK = 0x206, WM_MOUSEWHEEL = 0x20a;
-  const WM_KEYDOWN = 0x100, WM_KEYUP = 0x101, WM_CHAR = 0x102, WM_SYSKEYDOWN = 0x104, WM_SYSKEYUP = 0x105, WM_SYSCHAR = 0x106;
+  const WM_KEYDOWN = 0x100, WM_KEYUP = 0x101, WM_CHAR = 0x102;
   const MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, ALT = 0x2000;
 
   const namedKeys = {
     Backspace: 0x08, Tab: 0x09, Enter: 0x0d, Shift: 0x10, Control: 0x11, Alt: 0x12, Pause: 0x13, CapsLock: 0x14,
-    Escape: 0x1b, " ": 0x20, PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26,
+    Escape: 0x1b, PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26,
     ArrowRight: 0x27, ArrowDown: 0x28, Insert: 0x2d, Delete: 0x2e,
   };
-  const codeKeys = { Minus: 0xbd, Equal: 0xbb, BracketLeft: 0xdb, BracketRight: 0xdd, Backslash: 0xdc, Semicolon: 0xba,
-    Quote: 0xde, Backquote: 0xc0, Comma: 0xbc, Period: 0xbe, Slash: 0xbf, NumpadMultiply: 0x6a, NumpadAdd: 0x6b,
-    NumpadSubtract: 0x6d, NumpadDecimal: 0x6e, NumpadDivide: 0x6f };
-  // Characters that the keys themselves make, as the platform's keyboard driver does.
-  const keyChars = { Backspace: 8, Tab: 9, Enter: 13, Escape: 27 };
+  // The characters of the United States layout: character -> [virtual key, Shift].
+  const usLayout = new Map();
+  for (let i = 0; i < 26; i++) {
+    usLayout.set(String.fromCharCode(0x61 + i), [0x41 + i, false]);
+    usLayout.set(String.fromCharCode(0x41 + i), [0x41 + i, true]);
+  }
+  Array.from("0123456789").forEach((c, i) => usLayout.set(c, [0x30 + i, false]));
+  Array.from(")!@#$%^&*(").forEach((c, i) => usLayout.set(c, [0x30 + i, true]));
+  const punctuation = [0x20, 0xbd, 0xbb, 0xdb, 0xdd, 0xdc, 0xba, 0xde, 0xc0, 0xbc, 0xbe, 0xbf];
+  Array.from(" -=[]\\;'`,./").forEach((c, i) => usLayout.set(c, [punctuation[i], false]));
+  Array.from(" _+{}|:\"~<>?").forEach((c, i) => { if (i) usLayout.set(c, [punctuation[i], true]); });
   const cp1252High = [0x20ac, 0x81, 0x201a, 0x192, 0x201e, 0x2026, 0x2020, 0x2021, 0x2c6, 0x2030, 0x160, 0x2039, 0x152, 0x8d,
     0x17d, 0x8f, 0x90, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x2dc, 0x2122, 0x161, 0x203a, 0x153, 0x9d,
     0x17e, 0x178];
@@ -31,7 +39,7 @@
   let pending = null;      // {clipboard} to go with the next request
   let sending = false;
   let buttons = 0;
-  let heldPaste = null;    // a Ctrl+V waiting for the browser's paste event
+  let heldPaste = null;    // the key press of a Ctrl+V waiting for the browser's paste event
 
   function post(body) {
     return fetch("/input", { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
@@ -101,13 +109,15 @@
 
   // ---- keys --------------------------------------------------------------------------------
 
+  // The key of a key press that is no plain character: named keys, F1 to F12, and the
+  // letters and digits with Ctrl or Alt (Alt+letter: a mnemonic; Ctrl+C: copy).
   function virtualKey(e) {
     if (e.key in namedKeys) return namedKeys[e.key];
     if (/^F([1-9]|1[0-2])$/.test(e.key)) return 0x6f + Number(e.key.slice(1));
     if (/^Key[A-Z]$/.test(e.code)) return e.code.charCodeAt(3);
     if (/^Digit[0-9]$/.test(e.code)) return e.code.charCodeAt(5);
-    if (/^Numpad[0-9]$/.test(e.code)) return 0x60 + Number(e.code.slice(6));
-    return codeKeys[e.code] || 0;
+    if (e.code === "Space") return 0x20;
+    return 0;
   }
 
   function cp1252(codePoint) {
@@ -120,54 +130,55 @@
     return (e.shiftKey ? MK_SHIFT : 0) | (e.ctrlKey ? MK_CONTROL : 0) | (e.altKey ? ALT : 0);
   }
 
-  // The character a key makes, or -1.
-  function character(e) {
-    if (e.key in keyChars) return keyChars[e.key];
-    if (e.ctrlKey && !e.altKey && /^Key[A-Z]$/.test(e.code)) return e.code.charCodeAt(3) - 0x40;
-    const chars = Array.from(e.key);
-    if (chars.length !== 1 || e.metaKey || (e.ctrlKey && !e.altKey)) return -1;
-    return cp1252(chars[0].codePointAt(0));
-  }
-
   function forLayer(e) {
     return !e.target.closest || !e.target.closest("#help");
   }
 
-  function pressKey(e, vk) {
-    const alt = e.altKey && !e.ctrlKey;
-    send(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, 0, 0, vk, keyState(e));
-    const c = character(e);
-    if (c >= 0) send(alt ? WM_SYSCHAR : WM_CHAR, 0, 0, c, keyState(e));
+  const keysDown = new Map();  // e.code -> [virtual key, key state] sent for its key press
+
+  // Sends a key press; true when the page should not act on it itself.
+  function pressKey(e) {
+    const chars = Array.from(e.key);
+    const plain = chars.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey;
+    if (plain && !usLayout.has(e.key)) {
+      const c = cp1252(chars[0].codePointAt(0));
+      if (c >= 0) send(WM_CHAR, 0, 0, c, 0);
+      return true;
+    }
+    let key = plain ? usLayout.get(e.key) : null;
+    const vk = key ? key[0] : virtualKey(e);
+    if (!vk) return false;
+    const state = key ? (key[1] ? MK_SHIFT : 0) : keyState(e);
+    keysDown.set(e.code, [vk, state]);
+    send(WM_KEYDOWN, 0, 0, vk, state);
+    return true;
   }
 
   document.addEventListener("keydown", (e) => {
     if (!forLayer(e) || !W16.state.driving) return;
-    const vk = virtualKey(e);
-    if (!vk) return;
-    const ctrlOnly = e.ctrlKey && !e.altKey && !e.shiftKey;
-    if (ctrlOnly && (vk === 0x43 || vk === 0x58)) {  // Ctrl+C, Ctrl+X: the copy event follows
-      pressKey(e, vk);
+    const ctrlOnly = e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey;
+    if (ctrlOnly && (e.code === "KeyC" || e.code === "KeyX")) {  // the browser's copy event follows
+      pressKey(e);
       return;
     }
-    if (ctrlOnly && vk === 0x56) {  // Ctrl+V: wait for the browser's clipboard
-      heldPaste = { e, vk };
+    if (ctrlOnly && e.code === "KeyV") {  // wait for the browser's clipboard
+      heldPaste = e;
       setTimeout(() => {
-        if (heldPaste && heldPaste.e === e) {
+        if (heldPaste === e) {
           heldPaste = null;
-          pressKey(e, vk);
+          pressKey(e);
         }
       }, 150);
       return;
     }
-    e.preventDefault();
-    pressKey(e, vk);
+    if (pressKey(e)) e.preventDefault();
   });
   document.addEventListener("keyup", (e) => {
-    if (!forLayer(e) || !W16.state.driving) return;
-    const vk = virtualKey(e);
-    if (!vk) return;
+    const down = keysDown.get(e.code);
+    if (!down) return;
+    keysDown.delete(e.code);
     e.preventDefault();
-    send(e.altKey && !e.ctrlKey ? WM_SYSKEYUP : WM_KEYUP, 0, 0, vk, keyState(e));
+    send(WM_KEYUP, 0, 0, down[0], down[1]);
   });
 
   function selectedText() {
@@ -187,10 +198,10 @@
   document.addEventListener("paste", (e) => {
     if (!forLayer(e) || !heldPaste) return;
     e.preventDefault();
-    const { e: key, vk } = heldPaste;
+    const key = heldPaste;
     heldPaste = null;
     pending = { clipboard: e.clipboardData.getData("text/plain") };
-    pressKey(key, vk);
+    pressKey(key);
   });
 
 })();
