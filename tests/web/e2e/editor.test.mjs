@@ -1,0 +1,284 @@
+// editor.test.mjs - the Formula Editor in headless Chromium through zef edit: building a
+// formula with the mouse, the error dialog, the Values window, ranges, deleting, help,
+// correction mode, reloading, Ctrl+C, and every request the display refuses.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { request } from "node:http";
+import { createServer } from "node:http";
+import {
+  examples, launchBrowser, openEditor, option, scratchFolder, startEdit, topWindow, waitAttribute, zef,
+} from "./zef_edit.mjs";
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
+
+const orders = `${examples}/orders.csv`;
+
+async function press(window, id) {
+  await window.locator(`[data-id="${id}"]`).first().click();
+}
+
+// Puts a new text into an edit: the whole text selected from its end, then typed over.
+async function typeInto(page, window, id, text) {
+  await window.locator(`[data-id="${id}"]`).click();
+  await page.keyboard.press("End");
+  await page.keyboard.press("Control+Shift+Home");
+  await page.keyboard.type(text);
+  await waitAttribute(window.locator(`[data-id="${id}"]`), "data-text", text);
+}
+
+test("a formula built with the mouse is saved, named, and found by zef show", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const zefEdit = await startEdit([orders, "--save", "built.zefc"], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor");
+  await option(editor, 106, "Qty").dblclick();
+  await press(editor, 110);  // " * "
+  await option(editor, 106, "Price").dblclick();
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty * Price");
+  await typeInto(page, editor, 101, "Amount");
+  if (process.env.ZEF_SCREENSHOT) await page.screenshot({ path: process.env.ZEF_SCREENSHOT });
+  await press(editor, 1);  // OK
+  const ended = await zefEdit.ended;
+  assert.equal(ended.status, 0, ended.err);
+  assert.match(ended.out, /Amount\s+Number\s+Qty \* Price/);
+  assert.match(ended.out, /280\.08/);  // the first order: 24 at 11.67
+  const shown = zef(["show", "built.zefc"], scratch.folder);
+  assert.equal(shown.status, 0, shown.err);
+  assert.match(shown.out, /Amount/);
+  assert.match(shown.out, /Qty \* Price/);
+  await page.close();
+});
+
+test("a syntax error shows the error dialog with its span selected", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const zefEdit = await startEdit([orders], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor");
+  await typeInto(page, editor, 100, "Qty * Pricex + 1");
+  await press(editor, 1);
+  const dialog = topWindow(page, "Formula Information");
+  await dialog.locator('[data-id="200"]').waitFor();
+  assert.equal(await dialog.locator('[data-id="201"]').getAttribute("data-text"), "ERR_VAR: Unknown input item.");
+  await waitAttribute(dialog.locator('[data-id="200"]'), "data-sel", "6,12");
+  assert.equal(await dialog.locator('[data-id="200"]').getAttribute("data-text"), "Qty * Pricex + 1");
+  // The editor behind it is disabled while it is open.
+  assert.equal(await page.locator(".w16-window.unreachable").count(), 1);
+  await press(dialog, 202);
+  await dialog.waitFor({ state: "detached" });
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-sel", "6,12");
+  await press(editor, 2);  // Cancel
+  assert.equal((await zefEdit.ended).status, 0);
+  await page.close();
+});
+
+test("the Values window inserts a quoted value", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const zefEdit = await startEdit([orders], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor");
+  await option(editor, 106, "Customer").click();
+  await waitAttribute(editor.locator('[data-id="133"]'), "aria-disabled", "false");
+  await press(editor, 133);
+  const values = topWindow(page, "Customer - Values");
+  await option(values, 100, "Abbott Supplies").dblclick();
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "'Abbott Supplies'");
+  // A String value with a quote in it has the quote doubled.
+  await typeInto(page, editor, 100, "");
+  await option(editor, 106, "Product").click();
+  await waitAttribute(values.locator(".w16-top"), "data-text", "Product - Values");
+  const quoted = values.locator('[data-id="100"] [role="option"][data-text^="Biscuits"]');
+  await quoted.dblclick();
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", `'Biscuits "Classic" 3kg'`);
+  await press(editor, 2);
+  await zefEdit.ended;
+  await page.close();
+});
+
+test("a new range fills both Expression words", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const zefEdit = await startEdit([orders], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor");
+  await press(editor, 135);  // Range
+  const text = editor.locator('[data-id="100"]');
+  await waitAttribute(text, "data-text", "Expression AND Expression");
+  await waitAttribute(text, "data-sel", "0,10");
+  await option(editor, 106, "Qty").dblclick();
+  await waitAttribute(text, "data-text", "Qty AND Expression");
+  await waitAttribute(text, "data-sel", "8,18");
+  await option(editor, 106, "Price").dblclick();
+  await waitAttribute(text, "data-text", "Qty AND Price");
+  await typeInto(page, editor, 101, "Between");
+  await press(editor, 1);
+  const ended = await zefEdit.ended;
+  assert.match(ended.out, /Between\s+range of Number\s+Qty AND Price/);
+  await page.close();
+});
+
+test("Delete asks and removes", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  scratch.write("start.formulas", "Amount = Qty * Price\nTwice = Qty * 2\n");
+  const zefEdit = await startEdit([orders, "--formulas", "start.formulas", "--save", "after.zefc"], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor");
+  await option(editor, 114, "Twice").click();
+  await waitAttribute(editor.locator('[data-id="116"]'), "aria-disabled", "false");
+  await press(editor, 116);
+  const ask = topWindow(page, "Formula Delete");
+  await ask.locator('[data-id="6"]').waitFor();
+  assert.match(await ask.locator(".w16-el[data-text^='Are you sure']").getAttribute("data-text"),
+    /Are you sure you want to delete selected Formula/);
+  await press(ask, 6);  // Yes
+  await option(editor, 114, "Twice").waitFor({ state: "detached" });
+  await press(editor, 2);
+  const ended = await zefEdit.ended;
+  assert.doesNotMatch(ended.out, /Twice/);
+  assert.doesNotMatch(zef(["show", "after.zefc"], scratch.folder).out, /Twice/);
+  await page.close();
+});
+
+test("F1 on a selected function opens its help beside the editor", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const zefEdit = await startEdit([orders], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor");
+  await option(editor, 107, "StrLeft").click();
+  await page.keyboard.press("F1");
+  const help = page.locator("#help");
+  await help.waitFor({ state: "visible" });
+  assert.equal(await help.getAttribute("data-topic"), "StrLeft");
+  assert.match(await help.textContent(), /the first n characters of the text/);
+  // Elsewhere F1 shows the editor's own topic (the modes are offered: context 401).
+  await editor.locator('[data-id="100"]').click();
+  await page.keyboard.press("F1");
+  await waitAttribute(help, "data-topic", "modes");
+  await press(editor, 2);
+  await zefEdit.ended;
+  await page.close();
+});
+
+test("a damaged block opens correction mode and loading goes on", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const saved = zef(["run", orders, "-f", "Amount = Qty * Price", "-f", "Label = StrUpper(Region)", "--save", "old.zefc", "--out", "x.csv"], scratch.folder);
+  assert.equal(saved.status, 0, saved.err);
+  const csv = scratch.read("x.csv").split("\n")[0];
+  assert.match(csv, /Qty/);
+  const original = (await import("node:fs")).readFileSync(orders, "utf8");
+  scratch.write("renamed.csv", original.replace(",Qty,", ",Quantity,"));
+  const zefEdit = await startEdit(["renamed.csv", "--load", "old.zefc", "--save", "fixed.zefc"], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor - Amount");
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty * Price");
+  const loadError = topWindow(page, "Formula Information");
+  await loadError.locator('[data-id="202"]').waitFor();  // after a second
+  assert.equal(await loadError.locator('[data-id="201"]').getAttribute("data-text"), "ERR_VAR: Unknown input item.");
+  await press(loadError, 202);
+  await typeInto(page, editor, 100, "Quantity * Price");
+  await press(editor, 1);
+  // Loading goes on; then the editor opens as asked, with the corrected formula listed.
+  const next = topWindow(page, "Formula Editor - [ New");
+  await option(next, 114, "Amount").waitFor();
+  await press(next, 2);
+  const ended = await zefEdit.ended;
+  assert.equal(ended.status, 0, ended.err);
+  assert.match(ended.out, /Amount\s+Number\s+Quantity \* Price/);
+  assert.match(ended.out, /Label\s+String\s+StrUpper\(Region\)/);
+  assert.match(zef(["show", "fixed.zefc"], scratch.folder).out, /Quantity \* Price/);
+  await page.close();
+});
+
+test("a reloaded page shows the present state and drives", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const zefEdit = await startEdit([orders], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  let editor = topWindow(page, "Formula Editor");
+  await editor.locator('[data-id="100"]').click();
+  await page.keyboard.type("Qty");
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty");
+  await page.reload();
+  editor = topWindow(page, "Formula Editor");
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty");
+  await page.keyboard.type(" + 1");
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty + 1");
+  // A second page watches: it shows the same and is told that it does not drive.
+  const watcher = await browser.newPage();
+  await watcher.goto(zefEdit.url);
+  await waitAttribute(topWindow(watcher, "Formula Editor").locator('[data-id="100"]'), "data-text", "Qty + 1");
+  await watcher.locator("#status").waitFor({ state: "visible" });
+  await watcher.close();
+  zefEdit.child.kill("SIGINT");  // Ctrl+C in the terminal ends the editor as cancelled
+  const ended = await zefEdit.ended;
+  assert.equal(ended.status, 0, ended.err);
+  assert.match(ended.err, /the editor was cancelled/);
+  await page.close();
+});
+
+// A request to the display as any program on the machine could make it.
+function raw(port, { method = "GET", path = "/", headers = {}, body = "" }) {
+  return new Promise((resolve, reject) => {
+    const req = request({ host: "127.0.0.1", port, method, path, headers }, (res) => {
+      res.resume();
+      res.on("end", () => resolve(res.statusCode));
+    });
+    req.on("error", reject);
+    req.end(body);
+  });
+}
+
+test("the display refuses every request that does not come from its page with its token", async (t) => {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  const zefEdit = await startEdit([orders], scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  const editor = topWindow(page, "Formula Editor");
+  const { port, token } = zefEdit;
+  const own = `http://127.0.0.1:${port}`;
+  const cookie = `w16web-${port}=${token}`;
+  const input = JSON.stringify({ page: "x", events: [[258, 0, 0, 65, 0]] });
+  const json = { "Content-Type": "application/json" };
+  const refused = [
+    ["no token", { path: "/" }, 401],
+    ["a wrong token", { path: "/?token=" + "0".repeat(64) }, 403],
+    ["a wrong cookie", { path: "/events", headers: { Cookie: `w16web-${port}=${"1".repeat(64)}` } }, 403],
+    ["a foreign Host", { path: "/", headers: { Cookie: cookie, Host: `rebound.example:${port}` } }, 421],
+    ["a foreign Origin", { method: "POST", path: "/input", headers: { ...json, Cookie: cookie, Origin: "http://rebound.example" }, body: input }, 403],
+    ["no Origin", { method: "POST", path: "/input", headers: { ...json, Cookie: cookie }, body: input }, 403],
+    ["malformed", { method: "POST", path: "/input", headers: { ...json, Cookie: cookie, Origin: own }, body: "{" }, 400],
+    ["oversized", { method: "POST", path: "/input", headers: { ...json, Cookie: cookie, Origin: own }, body: " ".repeat(70000) }, 413],
+    ["not the driving page", { method: "POST", path: "/input", headers: { ...json, Cookie: cookie, Origin: own }, body: input }, 409],
+  ];
+  for (const [what, req, status] of refused) assert.equal(await raw(port, req), status, what);
+
+  // A page of another site cannot post input either: its request carries neither the
+  // cookie (SameSite=Strict) nor the display's origin.
+  const site = createServer((req, res) => {
+    res.setHeader("Content-Type", "text/html");
+    res.end(`<script>fetch("${own}/input", {method: "POST", mode: "no-cors", credentials: "include",
+      headers: {"Content-Type": "text/plain"}, body: ${JSON.stringify(input)}}).finally(() => document.title = "sent");</script>`);
+  });
+  await new Promise((r) => site.listen(0, "127.0.0.1", r));
+  const foreign = await browser.newPage();
+  await foreign.goto(`http://localhost:${site.address().port}/`);
+  await foreign.waitForFunction(() => document.title === "sent");
+  await foreign.close();
+  site.close();
+
+  assert.equal(await editor.locator('[data-id="100"]').getAttribute("data-text"), "");
+  await press(editor, 2);
+  await zefEdit.ended;
+  await page.close();
+});
