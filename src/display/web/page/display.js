@@ -17,6 +17,8 @@ const W16 = (() => {
     fonts: new Map(),
     bitmaps: new Map(),
     ended: false,
+    // What came and went, for measurements: frames received and their bytes, input bytes sent.
+    stats: { frames: 0, frameBytes: 0, inputBytes: 0 },
   };
   const desktop = document.getElementById("desktop");
   const status = document.getElementById("status");
@@ -226,7 +228,11 @@ const W16 = (() => {
       state.driving = JSON.parse(e.data) === "drive";
       showStatus(state.driving ? "" : "Another page drives these windows; this one only shows them. Reload it to drive from here.");
     });
-    source.addEventListener("frame", (e) => applyFrame(JSON.parse(e.data)));
+    source.addEventListener("frame", (e) => {
+      state.stats.frames++;
+      state.stats.frameBytes += e.data.length;
+      applyFrame(JSON.parse(e.data));
+    });
     source.addEventListener("end", () => {
       state.ended = true;
       source.close();

@@ -42,7 +42,9 @@
   let heldPaste = null;    // the key press of a Ctrl+V waiting for the browser's paste event
 
   function post(body) {
-    return fetch("/input", { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+    const text = JSON.stringify(body);
+    W16.state.stats.inputBytes += text.length;
+    return fetch("/input", { method: "POST", headers: { "Content-Type": "application/json" }, body: text });
   }
 
   function flush() {
