@@ -186,6 +186,8 @@ void WebDisplay::route() {
     server_->Get("/font/bold.ttf", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(reinterpret_cast<const char*>(fontBold_.data()), fontBold_.size(), "font/ttf");
     });
+    // Browsers ask for an icon; there is none.
+    server_->Get("/favicon.ico", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     server_->Get("/help", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(help_.contents(), "application/json");
     });

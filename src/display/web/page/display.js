@@ -123,7 +123,6 @@ const W16 = (() => {
     const { frame, canvas, layer, caret, elements } = parts;
     place(frame, view.r, [0, 0]);
     frame.style.zIndex = String(z);
-    frame.classList.toggle("active", !!view.active);
     frame.classList.toggle("unreachable", !view.reach);
     W16Draw.drawWindow(canvas, view, family, state.fonts, state.bitmaps);
 
