@@ -119,6 +119,14 @@ typedef struct TEXTMETRIC { int16_t tmHeight, tmAscent, tmDescent, tmInternalLea
                             int16_t tmOverhang, tmDigitizedAspectX, tmDigitizedAspectY; } TEXTMETRIC;
 typedef struct BITMAP { int16_t bmType, bmWidth, bmHeight, bmWidthBytes; uint8_t bmPlanes, bmBitsPixel; void *bmBits; } BITMAP;
 
+/* what WM_NCCREATE and WM_CREATE receive in lParam */
+typedef struct CREATESTRUCT { const void *lpCreateParams; HINSTANCE hInstance; uint16_t hMenu; HWND hwndParent;
+                              int16_t cy, cx, y, x; uint32_t style; const char *lpszName, *lpszClass;
+                              uint32_t dwExStyle; } CREATESTRUCT;
+/* a timer procedure of SetTimer (its FARPROC is a MakeProcInstance id of it) */
+typedef void (*TIMERPROC)(HWND, uint16_t message, uint16_t id, uint32_t time);
+#define CW_USEDEFAULT ((int16_t)0x8000)
+
 /* windows and classes */
 W16API int16_t RegisterClass(const WNDCLASS *);
 W16API HWND    CreateWindow(const char *className, const char *text, uint32_t style, int16_t x, int16_t y,
@@ -259,7 +267,14 @@ W16API void     CheckDlgButton(HWND, int16_t id, uint16_t check);
 W16API HWND     SetActiveWindow(HWND);
 W16API void     PostQuitMessage(int16_t exitCode);
 W16API void     ValidateRect(HWND, const RECT *);
+W16API uint16_t SetWindowWord(HWND, int16_t index, uint16_t value);
+W16API COLORREF GetSysColor(int16_t index);
 W16API void     SetRect(RECT *, int16_t left, int16_t top, int16_t right, int16_t bottom);
+W16API void     SetRectEmpty(RECT *);
+W16API void     CopyRect(RECT *to, const RECT *from);
+W16API int16_t  IsRectEmpty(const RECT *);
+W16API int16_t  EqualRect(const RECT *, const RECT *);
+W16API int16_t  UnionRect(RECT *out, const RECT *, const RECT *);
 W16API void     OffsetRect(RECT *, int16_t dx, int16_t dy);
 W16API void     InflateRect(RECT *, int16_t dx, int16_t dy);
 W16API int16_t  PtInRect(const RECT *, POINT);
@@ -323,6 +338,7 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define WM_ERASEBKGND     0x0014
 #define WM_SHOWWINDOW     0x0018
 #define WM_SETCURSOR      0x0020
+#define WM_NEXTDLGCTL     0x0028
 #define WM_DRAWITEM       0x002B
 #define WM_MEASUREITEM    0x002C
 #define WM_SETFONT        0x0030
@@ -336,6 +352,9 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define WM_NCLBUTTONDOWN  0x00A1
 #define WM_NCLBUTTONUP    0x00A2
 #define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN  0x00A4
+#define WM_NCRBUTTONUP    0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
 #define WM_KEYDOWN        0x0100
 #define WM_KEYUP          0x0101
 #define WM_CHAR           0x0102
@@ -364,6 +383,14 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define DM_GETDEFID       (WM_USER + 0)
 #define DM_SETDEFID       (WM_USER + 1)
 #define SC_CLOSE          0xF060
+#define DC_HASDEFID       0x534B   /* high word of DM_GETDEFID's result */
+#define WA_INACTIVE    0
+#define WA_ACTIVE      1
+#define WA_CLICKACTIVE 2
+#define SIZE_RESTORED  0
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE   0x0001
+#define WC_DIALOG "#32770"         /* the standard dialog class */
 /* edit controls */
 #define EM_GETSEL             (WM_USER + 0)
 #define EM_SETSEL             (WM_USER + 1)
@@ -507,7 +534,13 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define IDIGNORE 5
 #define IDYES    6
 #define IDNO     7
+#define MB_DEFBUTTON1       0x0000
+#define MB_TYPEMASK         0x000F
+#define MB_ICONMASK         0x00F0
+#define MB_DEFMASK          0x0F00
 /* keys */
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
 #define VK_BACK    0x08
 #define VK_TAB     0x09
 #define VK_RETURN  0x0D
@@ -527,6 +560,7 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define VK_INSERT  0x2D
 #define VK_DELETE  0x2E
 #define VK_F1      0x70
+#define VK_F4      0x73
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT   0x0004
@@ -550,6 +584,7 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define GWL_HWNDPARENT (-8)
 #define GWL_ID         (-12)
 #define GWL_STYLE      (-16)
+#define GWL_EXSTYLE    (-20)
 #define GWW_HINSTANCE  (-6)
 #define GWW_HWNDPARENT (-8)
 #define GWW_ID         (-12)
@@ -565,19 +600,41 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define GW_CHILD     5
 #define SW_HIDE       0
 #define SW_SHOWNORMAL 1
+#define SW_SHOWMINIMIZED   2
+#define SW_SHOWMAXIMIZED   3
+#define SW_SHOWNOACTIVATE  4
 #define SW_SHOW       5
+#define SW_MINIMIZE   6
+#define SW_SHOWMINNOACTIVE 7
 #define SW_SHOWNA     8
+#define SW_RESTORE    9
+#define HWND_TOP    0
+#define HWND_BOTTOM 1
 #define SWP_NOSIZE     0x0001
 #define SWP_NOMOVE     0x0002
 #define SWP_NOZORDER   0x0004
 #define SWP_NOREDRAW   0x0008
 #define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
 #define SM_CXSCREEN      0
 #define SM_CYSCREEN      1
 #define SM_CXVSCROLL     2
+#define SM_CYHSCROLL     3
 #define SM_CYCAPTION     4
 #define SM_CXBORDER      5
 #define SM_CYBORDER      6
+#define SM_CXDLGFRAME    7
+#define SM_CYDLGFRAME    8
+#define SM_CYVTHUMB      9
+#define SM_CXICON       11
+#define SM_CYICON       12
+#define SM_CYVSCROLL    20
+#define SM_CXHSCROLL    21
+#define SM_CXFRAME      32
+#define SM_CYFRAME      33
+#define SM_CXDOUBLECLK  36
+#define SM_CYDOUBLECLK  37
 #define SM_CXFULLSCREEN 16
 #define SM_CYFULLSCREEN 17
 /* classes, dialog codes, non-client */
@@ -595,11 +652,15 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define DLGC_WANTCHARS       0x0080
 #define DLGC_STATIC          0x0100
 #define DLGC_BUTTON          0x2000
+#define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT  1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTHSCROLL 6
 #define HTVSCROLL 7
+#define HTBORDER  18
+#define HTCLOSE   20
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL  2
@@ -628,19 +689,49 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define CF_TEXT 1
 #define SRCCOPY 0x00CC0020L
 #define MM_TEXT 1
+#define MM_LOMETRIC 2
+#define MM_HIMETRIC 3
+#define MM_LOENGLISH 4
+#define MM_HIENGLISH 5
+#define MM_TWIPS 6
+#define MM_ISOTROPIC 7
+#define MM_ANISOTROPIC 8
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define LOGPIXELSX 88
 #define LOGPIXELSY 90
 #define FW_LIGHT  300
 #define FW_NORMAL 400
 #define FW_BOLD   700
 #define FF_SWISS 0x20
+#define DT_TOP        0x0000
 #define DT_LEFT       0x0000
 #define DT_CENTER     0x0001
 #define DT_RIGHT      0x0002
 #define DT_VCENTER    0x0004
+#define DT_BOTTOM     0x0008
 #define DT_WORDBREAK  0x0010
 #define DT_SINGLELINE 0x0020
+#define DT_NOCLIP     0x0100
 #define DT_CALCRECT   0x0400
 #define DT_NOPREFIX   0x0800
+/* system colours (GetSysColor; a class background may be COLOR_ index + 1) */
+#define COLOR_SCROLLBAR      0
+#define COLOR_ACTIVECAPTION  2
+#define COLOR_WINDOW         5
+#define COLOR_WINDOWFRAME    6
+#define COLOR_WINDOWTEXT     8
+#define COLOR_CAPTIONTEXT    9
+#define COLOR_HIGHLIGHT     13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE       15
+#define COLOR_BTNSHADOW     16
+#define COLOR_GRAYTEXT      17
+#define COLOR_BTNTEXT       18
+#define COLOR_BTNHIGHLIGHT  20
 /* resource types of named resources */
 #define RT_BITMAP 2
 #define RT_DIALOG 5

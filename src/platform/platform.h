@@ -105,6 +105,8 @@ using ::FreeProcInstance;  // w16.h: releases one instance
 W16INTERNAL ProcRef ProcId(Proc);
 W16INTERNAL Proc ProcAddress(ProcRef);  // nullptr for 0 or an unknown id
 W16INTERNAL uint32_t ProcInstanceCount(ProcRef);
+// Instances made by MakeProcInstance and not yet released, of every procedure.
+W16INTERNAL uint32_t LiveProcInstanceCount();
 
 // ---------------------------------------------------------------------------------------
 // Modules, binary resources and string tables. A library registers its resources once
@@ -143,6 +145,9 @@ W16INTERNAL const char* FindString(HINSTANCE, uint16_t id);
 // The bytes of a binary resource, or nullptr (size set to 0).
 W16INTERNAL const void* FindResource(HINSTANCE, uint16_t type, uint16_t id, uint32_t* size);
 W16INTERNAL const char* GetModuleFileName(HINSTANCE);
+// The module of a name: its file name without directory, extension and "lib" prefix, in
+// any case; 0 when none has it.
+W16INTERNAL HINSTANCE FindModule(const char* name);
 // Adds named resources to a module (the span must outlive it).
 W16INTERNAL void AddNamedResources(HINSTANCE, std::span<const NamedResource>);
 // The bytes of a named resource, or nullptr (size set to 0).
@@ -155,15 +160,5 @@ W16INTERNAL void SystemCountryChanged();
 // United States conventions: the settings of the C and POSIX locales, and where a
 // locale leaves a setting open.
 W16INTERNAL W16COUNTRY UnitedStatesCountry();
-
-// ---------------------------------------------------------------------------------------
-// Window messages. Windows exist only where a host or a test created one with a window
-// procedure; a message to any other window is answered with 0.
-// ---------------------------------------------------------------------------------------
-using WindowProc = intptr_t (*)(HWND, uint16_t message, uintptr_t wParam, intptr_t lParam);
-
-W16INTERNAL HWND CreateWindowWithProc(WindowProc);
-W16INTERNAL void DestroyWindow(HWND);
-W16INTERNAL intptr_t SendMessage(HWND, uint16_t message, uintptr_t wParam, intptr_t lParam);
 
 }  // namespace w16

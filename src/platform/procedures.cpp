@@ -86,6 +86,12 @@ Proc ProcAddress(ProcRef id) {
     return entries[id].proc;
 }
 
+uint32_t LiveProcInstanceCount() {
+    uint32_t n = 0;
+    for (const ProcEntry& e : table().entries) n += e.instances;
+    return n;
+}
+
 uint32_t ProcInstanceCount(ProcRef id) {
     auto& entries = table().entries;
     if (id == 0 || id >= entries.size()) return 0;

@@ -271,7 +271,7 @@ int16_t ZEFLOADCOMBOBOX(EC ec, int16_t kind, HWND combo) {
     for (int i = 0; (c = containerOf(ec)) != nullptr && i < array::count(c->itemStore, *listOfKind(*c, kind)); ++i) {
         ItemRecord* item = itemAt(c->itemStore, array::handleAt(c->itemStore, *listOfKind(*c, kind), i));
         if (item == nullptr) continue;
-        w16::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(item->displayName));
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item->displayName));
         ++sent;
     }
     return sent;

@@ -16,6 +16,7 @@
 #include "item_record.h"
 #include "platform/platform.h"
 #include "store/items.h"
+#include "test_window.h"
 #include "zef21.h"
 
 namespace {
@@ -32,7 +33,7 @@ int16_t enumExpression(EC, HEXP, int16_t) { return ++callbackCalls; }
 int16_t deleteItem(EC, HEXP, const void*) { return int16_t(++callbackCalls); }
 int16_t deletePermission(EC, HEXP, HWND) { return 1; }
 int16_t listValues(EC, const char*, HWND, int16_t, int16_t*) { return 1; }
-intptr_t comboProc(HWND, uint16_t, uintptr_t, intptr_t) { return ++callbackCalls; }
+LRESULT comboProc(HWND, uint16_t, WPARAM, LPARAM) { return ++callbackCalls; }
 
 HEXP parse(EC ec, const char* name, const char* text) {
     ZEFERROR error{};
@@ -76,7 +77,7 @@ protected:
         HEXP deadHexp = parse(dead, "Dead", "9");
         ZEFDESTROYEC(dead);
 
-        combo = w16::CreateWindowWithProc(comboProc);
+        combo = test_support::CreateTestWindow(comboProc);
         ExpressionContainer& c = *containerOf(ec);
         badEcs = {dead, 1, 2, 3, 5, 0x0102, 0x1235, 0x7FFF, 0x8000, 0xFFFC, 0xFFFF,
                   // a live block of the library heap that is not a container: a tree node
@@ -91,7 +92,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(snapshot(), before) << "a bad argument changed the live container";
-        w16::DestroyWindow(combo);
+        DestroyWindow(combo);
         ZEFDESTROYEC(other);
         ZEFDESTROYEC(ec);
     }

@@ -11,6 +11,7 @@
 #include "common/library.h"
 #include "item_record.h"
 #include "store/items.h"
+#include "test_window.h"
 #include "zef21.h"
 
 namespace {
@@ -134,13 +135,13 @@ TEST_F(Items, EnumerationVisitsTheListInOrder) {
 }
 
 std::vector<std::string> comboStrings;
-intptr_t comboProc(HWND, uint16_t message, uintptr_t, intptr_t lParam) {
+LRESULT comboProc(HWND, uint16_t message, WPARAM, LPARAM lParam) {
     if (message == CB_ADDSTRING) comboStrings.emplace_back(reinterpret_cast<const char*>(lParam));
     return 0;
 }
 
 TEST_F(Items, ComboBoxReceivesEveryDisplayName) {
-    HWND combo = w16::CreateWindowWithProc(comboProc);
+    HWND combo = test_support::CreateTestWindow(comboProc);
     comboStrings.clear();
     EXPECT_EQ(ZEFLOADCOMBOBOX(ec, kKeywordItem, combo), 0);
     add(kKeywordItem, "CURRENT DATE");
@@ -148,7 +149,7 @@ TEST_F(Items, ComboBoxReceivesEveryDisplayName) {
     EXPECT_EQ(ZEFLOADCOMBOBOX(ec, kKeywordItem, combo), 2);
     EXPECT_EQ(comboStrings, (std::vector<std::string>{"CURRENT DATE", "USER"}));
     EXPECT_EQ(ZEFLOADCOMBOBOX(0, kKeywordItem, combo), 0);
-    w16::DestroyWindow(combo);
+    DestroyWindow(combo);
 }
 
 TEST_F(Items, DeleteWithoutCheckTakesTheFirstMatch) {
@@ -243,7 +244,7 @@ int16_t destroyingEnum(EC ec, const char*, int32_t) {
     return 1;
 }
 EC comboOwner = 0;
-intptr_t destroyingCombo(HWND, uint16_t, uintptr_t, intptr_t) {
+LRESULT destroyingCombo(HWND, uint16_t, WPARAM, LPARAM) {
     ZEFDESTROYEC(comboOwner);
     return 0;
 }
@@ -270,9 +271,9 @@ TEST(ItemCallbacks, ThatDestroyTheContainerEndTheWalk) {
     ec = comboOwner = ZEFCREATEEC(0, nullptr, nullptr, 0);
     ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "A").get());
     ZEFADDEXPRESSIONITEM(ec, ItemBuffer(kDataItem, "B").get());
-    HWND combo = w16::CreateWindowWithProc(destroyingCombo);
+    HWND combo = test_support::CreateTestWindow(destroyingCombo);
     EXPECT_EQ(ZEFLOADCOMBOBOX(ec, kDataItem, combo), 1);
-    w16::DestroyWindow(combo);
+    DestroyWindow(combo);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 namespace w16 {
 
 // ---------------------------------------------------------------------------------------
-// Fonts. The layer has one sans-serif face (DejaVu Sans, regular and bold, from Debian's
-// fonts-dejavu-core) that stands in for "MS Sans Serif", "Helv" and the system font. Text
+// Fonts. The layer has one sans-serif face (Liberation Sans, regular and bold, from Debian's
+// fonts-liberation2) that stands in for "MS Sans Serif", "Helv" and the system font. Text
 // is measured with the face's advance widths at integer pixel sizes, from a table made at
 // build time from the font files; a display draws each character at the position the layer
 // computed, with the same font files (FontFile), so that what the layer measured is what
@@ -37,6 +37,8 @@ struct FontFace {
 W16INTERNAL FontFace FontFaceOf(uint16_t fontIndex);
 // The bytes of the font file of the regular (bold = false) or bold face.
 W16INTERNAL std::span<const uint8_t> FontFile(bool bold);
+// The face's family name ("Liberation Sans").
+W16INTERNAL const char* FontFaceName();
 
 // ---------------------------------------------------------------------------------------
 // Bitmaps: the pixels of a live bitmap (LoadBitmap, a memory DC's bitmap), 0x00bbggrr per
@@ -131,10 +133,14 @@ W16INTERNAL void TakeSnapshot(Screen& out);
 // Counters of live objects, for leak tests.
 struct LiveCounts {
     uint32_t windows = 0, classes = 0, dcs = 0, fonts = 0, bitmaps = 0, brushes = 0,
-             timers = 0, procInstances = 0, caretOwners = 0;
+             timers = 0, procInstances = 0, caretOwners = 0, hooks = 0;
 };
 W16INTERNAL LiveCounts CountLiveObjects();
 // MessageBeep calls so far (their types, oldest first).
 W16INTERNAL std::vector<uint16_t> BeepsSoFar();
+
+// For a display's idle callback: waits until W16INPUT is called (from any thread) or the
+// time passes (-1: no limit). True when input is waiting to be taken.
+W16INTERNAL bool WaitForInput(int32_t timeoutMs);
 
 }  // namespace w16

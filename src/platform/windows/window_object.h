@@ -4,7 +4,8 @@
 // keep a C++ object per window instead of window extra bytes (a pointer does not fit a
 // 32-bit window long). The layer destroys the object after the window's WM_NCDESTROY. A
 // control also describes its state for displays (screen.h): an edit its selection, a list
-// its entries, a button its check state; the layer fills the rest of the WindowView.
+// its entries, a button its check state, and the standard class it is (baseClass, for a
+// control and every class built on it); the layer fills the rest of the WindowView first.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
 W16INTERNAL void SetWindowObject(HWND, std::unique_ptr<WindowObject>);
 // The object attached to a window, or nullptr.
 W16INTERNAL WindowObject* GetWindowObject(HWND);
+// A control's state that displays read (describe) changed without a paint: displays see
+// a new paintSerial.
+W16INTERNAL void WindowStateChanged(HWND);
 
 template <class T>
 T* WindowObjectAs(HWND hwnd) {
