@@ -102,8 +102,23 @@ KITAPI int16_t KITFMTWIDESTDATE(const KITFMTCONTEXT *context, int16_t previous);
 /* The control and dialog classes of the dialogs ("KXEdit21", "KXListBox21",
  * "KXCommandButton21", "KXOptionButton21", "KXStatic21", "KXGroupBox21" and the dialog class
  * "BorDlgKXDialog21"), registered as global classes of the window layer when the library
- * is loaded. A list box's entries changed (added, deleted, reset): call this with the list
- * box so that it is redrawn and its scroll range fits its entries. */
+ * is loaded. The control classes behave as the standard controls they are built on (EDIT,
+ * LISTBOX, BUTTON, STATIC; KXGroupBox21 is a group box and KXOptionButton21 a radio button
+ * whatever style its template gives).
+ *
+ * KXOptionButton21's text is "caption|bitmap|colour" ("Formula|formula|0x00c0c0c0"): it
+ * shows one of the four pictures stacked in the named bitmap of its dialog's module, on the
+ * ground colour (0x00bbggrr), with the caption under it: the first picture while not
+ * checked, the second while checked, the third while pressed, the fourth while disabled.
+ *
+ * In a dialog of class "BorDlgKXDialog21", F1 sends the dialog message 0x83FF with wParam =
+ * the focus window and lParam = a W16HELPROC that passes its command and datum to WinHelp
+ * with an empty file name (the system's own help), for the dialog.
+ *
+ * KITLISTBOXCHANGED (ordinal 104): a list box's entries changed (added, deleted, reset).
+ * The list moves its top index up where its last page would not be full, sets its scroll
+ * range to 0 .. entries less the entries it shows, and is painted again. Any other window
+ * is only painted again; a handle that names no window is ignored. */
 KITAPI void    KITLISTBOXCHANGED(HWND listBox);
 
 #ifdef __cplusplus

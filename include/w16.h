@@ -732,6 +732,28 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define COLOR_GRAYTEXT      17
 #define COLOR_BTNTEXT       18
 #define COLOR_BTNHIGHLIGHT  20
+/* further numbers of the standard controls */
+#define HTTRANSPARENT (-1)
+#define EN_ERRSPACE   0x0500
+#define BS_3STATE      0x05L
+#define BS_AUTO3STATE  0x06L
+#define BS_LEFTTEXT    0x20L
+#define SS_ICON           0x03L
+#define SS_BLACKRECT      0x04L
+#define SS_GRAYRECT       0x05L
+#define SS_WHITERECT      0x06L
+#define SS_BLACKFRAME     0x07L
+#define SS_GRAYFRAME      0x08L
+#define SS_WHITEFRAME     0x09L
+#define SS_SIMPLE         0x0BL
+#define SS_LEFTNOWORDWRAP 0x0CL
+#define CB_ERRSPACE (-2)
+#define CBN_SELCHANGE  1
+#define CBN_SETFOCUS   3
+#define CBN_KILLFOCUS  4
+#define CBN_DROPDOWN   7
+#define CBN_CLOSEUP    8
+#define VK_F4 0x73
 /* resource types of named resources */
 #define RT_BITMAP 2
 #define RT_DIALOG 5

@@ -1,0 +1,123 @@
+// option_button.cpp - KXOptionButton21, the option buttons of the editor's modes: a
+// radio-like button that shows a picture above its caption.
+//
+// Its text is "caption|bitmap|colour", for instance "Formula|formula|0x00c0c0c0": the
+// caption (with its '&' mnemonic), the name of a bitmap resource of the module of the
+// button's dialog (GetWindowWord(parent, GWW_HINSTANCE)), and the ground colour as a
+// COLORREF in C notation (0x00bbggrr; light grey when it is missing or unreadable). The
+// bitmap holds four pictures of equal height stacked from top to bottom; the button shows
+//   picture 0 while it is not checked,
+//   picture 1 while it is checked,
+//   picture 2 while it is pressed (the mouse button or the space key is down on it),
+//   picture 3 while it is disabled,
+// centred at its top on the ground colour, and its caption centred under the picture.
+// The button is raised while not checked and sunken while checked; the focus frame goes
+// round the caption. Everything else is the BUTTON class's radio button: the dialog sets
+// the check state (BM_SETCHECK), a click sends BN_CLICKED.
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "outside/kitlib/controls/tool_classes.h"
+#include "platform/windows/controls/control_support.h"
+
+namespace kit {
+namespace {
+
+using namespace w16::controls;
+
+constexpr uint16_t kPushedState = 0x0004;
+constexpr uint16_t kFocusState = 0x0008;
+constexpr int16_t kPictureCount = 4;
+
+struct OptionText {
+    std::string caption;
+    std::string bitmap;
+    COLORREF ground = kFace;
+};
+
+OptionText parseOptionText(std::string_view text) {
+    OptionText parts;
+    size_t first = text.find('|');
+    parts.caption = std::string(text.substr(0, first));
+    if (first == std::string_view::npos) return parts;
+    std::string_view rest = text.substr(first + 1);
+    size_t second = rest.find('|');
+    parts.bitmap = std::string(rest.substr(0, second));
+    if (second == std::string_view::npos) return parts;
+    std::string colour(rest.substr(second + 1));
+    char* end = nullptr;
+    unsigned long value = std::strtoul(colour.c_str(), &end, 0);
+    if (end != colour.c_str() && *end == 0 && value <= 0xFFFFFF) parts.ground = COLORREF(value);
+    return parts;
+}
+
+int16_t pictureIndex(HWND hwnd, LRESULT state) {
+    if (!IsWindowEnabled(hwnd)) return 3;
+    if (state & kPushedState) return 2;
+    return (state & 0x0003) ? 1 : 0;
+}
+
+// Draws one of the bitmap's stacked pictures centred at top; returns the picture's height.
+int16_t drawPicture(HDC dc, HWND hwnd, const std::string& name, int16_t index, int16_t top, int16_t width) {
+    if (name.empty()) return 0;
+    HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
+    HBITMAP bitmap = LoadBitmap(module, name.c_str());
+    if (bitmap == 0) return 0;
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    int16_t height = int16_t(info.bmHeight / kPictureCount);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(dc, int16_t((width - info.bmWidth) / 2), top, info.bmWidth, height, memory, 0, int16_t(index * height),
+           SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return height;
+}
+
+void paintOption(HWND hwnd) {
+    WNDPROC base = baseProcedure(kOptionButtonClass);
+    LRESULT state = base(hwnd, BM_GETSTATE, 0, 0);
+    HFONT font = HFONT(base(hwnd, WM_GETFONT, 0, 0));
+    OptionText parts = parseOptionText(layerWindowText(hwnd));
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    {
+        Painter painter(dc, font);
+        RECT client = clientRect(hwnd);
+        painter.fill(client, parts.ground);
+        bool checked = (state & 0x0003) != 0;
+        if (checked) {
+            painter.sunkenEdge(client);
+        } else {
+            painter.raisedEdge(client, false);
+        }
+        int16_t shift = checked || (state & kPushedState) ? 1 : 0;
+        int16_t pictureTop = int16_t(2 + shift);
+        int16_t height = drawPicture(dc, hwnd, parts.bitmap, pictureIndex(hwnd, state), pictureTop, client.right);
+        RECT caption{2, int16_t(pictureTop + height), int16_t(client.right - 2), int16_t(client.bottom - 2)};
+        OffsetRect(&caption, shift, 0);
+        constexpr uint16_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        painter.drawText(parts.caption, caption, format, IsWindowEnabled(hwnd) ? kBlack : kShadow);
+        if (state & kFocusState) {
+            RECT focus = focusRectAround(painter, parts.caption, caption, format);
+            DrawFocusRect(dc, &focus);
+        }
+    }
+    EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+
+LRESULT optionButtonProc(HWND hwnd, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE || message == WM_CREATE) forceButtonType(hwnd, BS_RADIOBUTTON);
+    if (message == WM_PAINT) {
+        paintOption(hwnd);
+        return 0;
+    }
+    return baseProcedure(kOptionButtonClass)(hwnd, message, wParam, lParam);
+}
+
+}  // namespace kit

@@ -1,0 +1,197 @@
+// control_support.cpp - notifications, fonts, painting and owner-draw requests of the
+// standard controls.
+#include "platform/windows/controls/control_support.h"
+
+#include <vector>
+
+namespace w16::controls {
+
+void notifyParent(HWND control, uint16_t code) {
+    HWND parent = GetParent(control);
+    if (parent == 0) return;
+    SendMessage(parent, WM_COMMAND, WPARAM(GetDlgCtrlID(control)), MAKELPARAM(control, code));
+}
+
+std::string layerWindowText(HWND hwnd) {
+    auto length = DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return {};
+    std::vector<char> buffer(size_t(length) + 1);
+    DefWindowProc(hwnd, WM_GETTEXT, WPARAM(buffer.size()), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data());
+}
+
+int16_t FontMetrics::width(std::string_view text) const {
+    int32_t sum = 0;
+    for (char c : text) sum += widths[uint8_t(c)];
+    return int16_t(sum > 0x7FFF ? 0x7FFF : sum);
+}
+
+namespace {
+
+// A memory context with a font selected, for measuring outside a paint.
+class MeasuringContext {
+public:
+    explicit MeasuringContext(HFONT font) : dc_(CreateCompatibleDC(0)) {
+        previous_ = SelectObject(dc_, font != 0 ? font : GetStockObject(SYSTEM_FONT));
+    }
+    ~MeasuringContext() {
+        SelectObject(dc_, previous_);
+        DeleteDC(dc_);
+    }
+    MeasuringContext(const MeasuringContext&) = delete;
+    MeasuringContext& operator=(const MeasuringContext&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+}  // namespace
+
+TEXTMETRIC textMetricsOf(HFONT font) {
+    MeasuringContext context(font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(context.dc(), &tm);
+    return tm;
+}
+
+FontMetrics measureFont(HFONT font) {
+    FontMetrics metrics;
+    MeasuringContext context(font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(context.dc(), &tm);
+    metrics.height = tm.tmHeight;
+    metrics.averageWidth = tm.tmAveCharWidth;
+    for (int c = 1; c < 256; ++c) {
+        char ch = char(c);
+        metrics.widths[c] = int16_t(LOWORD(GetTextExtent(context.dc(), &ch, 1)));
+    }
+    return metrics;
+}
+
+Painter::Painter(HDC dc, HFONT font) : dc_(dc) {
+    previousFont_ = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+}
+
+Painter::~Painter() {
+    SelectObject(dc_, previousFont_);
+    if (madeBrush_ != 0) DeleteObject(madeBrush_);
+}
+
+HBRUSH Painter::brushFor(COLORREF colour) {
+    switch (colour) {
+    case kWhite: return HBRUSH(GetStockObject(WHITE_BRUSH));
+    case kBlack: return HBRUSH(GetStockObject(BLACK_BRUSH));
+    case kFace: return HBRUSH(GetStockObject(LTGRAY_BRUSH));
+    case kShadow: return HBRUSH(GetStockObject(GRAY_BRUSH));
+    default: break;
+    }
+    // One brush of another colour at a time: a control paints with at most one such colour
+    // (the selection's, or an option button's ground).
+    if (madeBrush_ != 0 && madeColour_ != colour) {
+        DeleteObject(madeBrush_);
+        madeBrush_ = 0;
+    }
+    if (madeBrush_ == 0) {
+        madeBrush_ = CreateSolidBrush(colour);
+        madeColour_ = colour;
+    }
+    return madeBrush_;
+}
+
+void Painter::fill(const RECT& rect, COLORREF colour) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    FillRect(dc_, &rect, brushFor(colour));
+}
+
+void Painter::frame(const RECT& rect, COLORREF colour) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    FrameRect(dc_, &rect, brushFor(colour));
+}
+
+void Painter::raisedEdge(const RECT& r, bool pressed) {
+    if (pressed) {
+        fill({r.left, r.top, r.right, int16_t(r.top + 1)}, kShadow);
+        fill({r.left, r.top, int16_t(r.left + 1), r.bottom}, kShadow);
+        return;
+    }
+    for (int16_t i = 0; i < 2; ++i) {
+        fill({int16_t(r.left + i), int16_t(r.top + i), int16_t(r.right - i - 1), int16_t(r.top + i + 1)}, kWhite);
+        fill({int16_t(r.left + i), int16_t(r.top + i), int16_t(r.left + i + 1), int16_t(r.bottom - i - 1)}, kWhite);
+        fill({int16_t(r.left + i), int16_t(r.bottom - i - 1), int16_t(r.right - i), int16_t(r.bottom - i)}, kShadow);
+        fill({int16_t(r.right - i - 1), int16_t(r.top + i), int16_t(r.right - i), int16_t(r.bottom - i)}, kShadow);
+    }
+}
+
+void Painter::sunkenEdge(const RECT& r) {
+    fill({r.left, r.top, r.right, int16_t(r.top + 1)}, kShadow);
+    fill({r.left, r.top, int16_t(r.left + 1), r.bottom}, kShadow);
+    fill({r.left, int16_t(r.bottom - 1), r.right, r.bottom}, kWhite);
+    fill({int16_t(r.right - 1), r.top, r.right, r.bottom}, kWhite);
+    fill({int16_t(r.left + 1), int16_t(r.top + 1), int16_t(r.right - 1), int16_t(r.top + 2)}, kBlack);
+    fill({int16_t(r.left + 1), int16_t(r.top + 1), int16_t(r.left + 2), int16_t(r.bottom - 1)}, kBlack);
+    fill({int16_t(r.left + 1), int16_t(r.bottom - 2), int16_t(r.right - 1), int16_t(r.bottom - 1)}, kFace);
+    fill({int16_t(r.right - 2), int16_t(r.top + 1), int16_t(r.right - 1), int16_t(r.bottom - 1)}, kFace);
+}
+
+void Painter::text(int16_t x, int16_t y, std::string_view text, COLORREF colour) {
+    if (text.empty()) return;
+    SetTextColor(dc_, colour);
+    TextOut(dc_, x, y, text.data(), int16_t(text.size()));
+}
+
+int16_t Painter::drawText(std::string_view text, RECT rect, uint16_t format, COLORREF colour) {
+    SetTextColor(dc_, colour);
+    return DrawText(dc_, text.data(), int16_t(text.size()), &rect, format);
+}
+
+RECT Painter::measureText(std::string_view text, RECT rect, uint16_t format) {
+    DrawText(dc_, text.data(), int16_t(text.size()), &rect, uint16_t(format | DT_CALCRECT));
+    return rect;
+}
+
+RECT clientRect(HWND hwnd) {
+    RECT rect{};
+    GetClientRect(hwnd, &rect);
+    return rect;
+}
+
+RECT focusRectAround(Painter& painter, std::string_view text, const RECT& rect, uint16_t format) {
+    RECT measured = painter.measureText(text, rect, format);
+    int16_t width = int16_t(measured.right - measured.left);
+    int16_t height = int16_t(measured.bottom - measured.top);
+    RECT around = measured;
+    if (format & DT_CENTER) {
+        around.left = int16_t(rect.left + (rect.right - rect.left - width) / 2);
+    } else if (format & DT_RIGHT) {
+        around.left = int16_t(rect.right - width);
+    }
+    around.right = int16_t(around.left + width);
+    if (format & DT_VCENTER) {
+        around.top = int16_t(rect.top + (rect.bottom - rect.top - height) / 2);
+        around.bottom = int16_t(around.top + height);
+    }
+    InflateRect(&around, 1, 1);
+    IntersectRect(&around, &around, &rect);
+    return around;
+}
+
+void sendDrawItem(HWND control, uint16_t controlType, int16_t itemId, uint16_t action, uint16_t state,
+                  HDC dc, const RECT& rect, uint32_t itemData) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = controlType;
+    item.CtlID = uint16_t(GetDlgCtrlID(control));
+    item.itemID = uint16_t(itemId);
+    item.itemAction = action;
+    item.itemState = state;
+    item.hwndItem = control;
+    item.hDC = dc;
+    item.rcItem = rect;
+    item.itemData = itemData;
+    HWND parent = GetParent(control);
+    if (parent != 0) SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace w16::controls

@@ -1,0 +1,115 @@
+// control_support.h - what the standard controls share: their window objects, the
+// notifications to the parent, the control's font, the colours and 3-D edges of their
+// look, and a painter that releases every brush it made.
+//
+// Every standard control keeps its state in a C++ object attached to its window
+// (window_object.h); the object is made when the window receives its first message and
+// goes with the window after WM_NCDESTROY. Controls paint only in WM_PAINT (or, for the
+// owner-drawn entries and buttons, on a GetDC context when only the selection or the
+// focus of one entry changed), so a superclass that draws its own look (the tools
+// library's option button) sees every paint.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/windows/window_object.h"
+
+namespace w16::controls {
+
+// ---- colours of the look (0x00bbggrr) ----
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kFace = RGB(192, 192, 192);       // button faces
+constexpr COLORREF kShadow = RGB(128, 128, 128);     // lower-right edges; grey (disabled) text
+constexpr COLORREF kHighlight = RGB(0, 0, 128);      // the background of selected text and entries
+constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+
+// ---- messages and words ----
+inline int16_t signedWord(uintptr_t value) { return int16_t(uint16_t(value)); }
+inline uint32_t windowStyle(HWND hwnd) { return uint32_t(GetWindowLong(hwnd, GWL_STYLE)); }
+inline bool isKeyDown(int16_t virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+// WM_COMMAND to the parent: wParam the control id, lParam MAKELONG(control, code).
+void notifyParent(HWND control, uint16_t code);
+
+// The object of a control's window, made on the control's first message.
+template <class T>
+T& controlObject(HWND hwnd) {
+    if (T* object = WindowObjectAs<T>(hwnd)) return *object;
+    auto made = std::make_unique<T>(hwnd);
+    T& object = *made;
+    SetWindowObject(hwnd, std::move(made));
+    return object;
+}
+
+// The window text that the layer keeps (not the control's own copy): what CreateWindow
+// or a template gave.
+std::string layerWindowText(HWND hwnd);
+
+// ---- fonts ----
+// The font of WM_SETFONT, or the system font (WM_GETFONT answers 0 for it).
+class ControlFont {
+public:
+    HFONT handle() const { return font_; }
+    HFONT forDrawing() const { return font_ != 0 ? font_ : HFONT(GetStockObject(SYSTEM_FONT)); }
+    void set(HFONT font) { font_ = font; }
+
+private:
+    HFONT font_ = 0;
+};
+
+// Character advances of one font, taken once from the layer's text measurement, so that
+// the edit control places its caret and wraps its lines where the layer draws.
+struct FontMetrics {
+    int16_t height = 0;        // cell height (tmHeight)
+    int16_t averageWidth = 0;  // tmAveCharWidth
+    int16_t widths[256]{};
+    int16_t width(std::string_view text) const;
+};
+FontMetrics measureFont(HFONT font);
+TEXTMETRIC textMetricsOf(HFONT font);
+
+// ---- painting ----
+// Draws on a context with the control's font selected; releases the brushes it made and
+// puts the context's font back when it goes.
+class Painter {
+public:
+    Painter(HDC dc, HFONT font);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    HDC dc() const { return dc_; }
+    void fill(const RECT& rect, COLORREF colour);
+    void frame(const RECT& rect, COLORREF colour);
+    // A raised (or, pressed, sunken) 3-D edge two pixels wide just inside rect.
+    void raisedEdge(const RECT& rect, bool pressed);
+    // A sunken field edge: grey and black above and left, white and light grey below and right.
+    void sunkenEdge(const RECT& rect);
+    void text(int16_t x, int16_t y, std::string_view text, COLORREF colour);
+    // DrawText with the format's flags; returns the height drawn.
+    int16_t drawText(std::string_view text, RECT rect, uint16_t format, COLORREF colour);
+    RECT measureText(std::string_view text, RECT rect, uint16_t format);
+
+private:
+    HBRUSH brushFor(COLORREF colour);
+
+    HDC dc_;
+    HGDIOBJ previousFont_;
+    COLORREF madeColour_ = 0;
+    HBRUSH madeBrush_ = 0;
+};
+
+// The client rectangle of a window.
+RECT clientRect(HWND hwnd);
+// The rectangle of the focus frame around a text drawn in rect with the format.
+RECT focusRectAround(Painter& painter, std::string_view text, const RECT& rect, uint16_t format);
+
+// WM_DRAWITEM to the owner of an owner-drawn list box entry or button, on dc (which has
+// the control's font selected).
+void sendDrawItem(HWND control, uint16_t controlType, int16_t itemId, uint16_t action, uint16_t state,
+                  HDC dc, const RECT& rect, uint32_t itemData);
+
+}  // namespace w16::controls
