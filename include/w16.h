@@ -733,7 +733,6 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define COLOR_BTNTEXT       18
 #define COLOR_BTNHIGHLIGHT  20
 /* further numbers of the standard controls */
-#define HTTRANSPARENT (-1)
 #define EN_ERRSPACE   0x0500
 #define BS_3STATE      0x05L
 #define BS_AUTO3STATE  0x06L
@@ -753,7 +752,6 @@ W16API void W16ADVANCECLOCK(uint32_t milliseconds);
 #define CBN_KILLFOCUS  4
 #define CBN_DROPDOWN   7
 #define CBN_CLOSEUP    8
-#define VK_F4 0x73
 /* resource types of named resources */
 #define RT_BITMAP 2
 #define RT_DIALOG 5

@@ -152,6 +152,27 @@ TEST_F(Items, ComboBoxReceivesEveryDisplayName) {
     DestroyWindow(combo);
 }
 
+// A real combo box of the window layer keeps the names in its own order (sorted here).
+TEST_F(Items, ComboBoxOfTheWindowLayerIsFilled) {
+    HWND parent = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0, 0, 150, 80, parent, 7, 0, nullptr);
+    ASSERT_NE(combo, 0);
+    add(kDataItem, "Quantity");
+    add(kDataItem, "Price");
+    add(kDataItem, "amount");
+    EXPECT_EQ(ZEFLOADCOMBOBOX(ec, kDataItem, combo), 3);
+    std::vector<std::string> entries;
+    for (int i = 0; i < int(SendMessage(combo, CB_GETCOUNT, 0, 0)); ++i) {
+        char text[80] = {};
+        SendMessage(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        entries.emplace_back(text);
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"amount", "Price", "Quantity"}));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    DestroyWindow(parent);
+    EXPECT_FALSE(IsWindow(combo));
+}
+
 TEST_F(Items, DeleteWithoutCheckTakesTheFirstMatch) {
     add(kDataItem, "Qty", "KNOWN");
     add(kDataItem, "Qty");

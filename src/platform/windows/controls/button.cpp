@@ -112,13 +112,21 @@ void Button::setStyle(WPARAM style, bool redraw) {
     if (redraw) invalidate();
 }
 
-// Clears the other radio buttons of the group this automatic radio button is in.
+// Clears the other radio buttons of the group this automatic radio button is in: its
+// siblings from the nearest one before it (or itself) with WS_GROUP up to the next one
+// with WS_GROUP.
 void Button::clearGroup() {
-    HWND parent = GetParent(hwnd_);
-    if (parent == 0) return;
-    for (HWND other = GetNextDlgGroupItem(parent, hwnd_, FALSE); other != 0 && other != hwnd_;
-         other = GetNextDlgGroupItem(parent, other, FALSE)) {
-        if (SendMessage(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessage(other, BM_SETCHECK, 0, 0);
+    HWND start = hwnd_;
+    while (!(windowStyle(start) & WS_GROUP)) {
+        HWND previous = GetWindow(start, GW_HWNDPREV);
+        if (previous == 0) break;
+        start = previous;
+    }
+    for (HWND other = start; other != 0; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other != start && (windowStyle(other) & WS_GROUP)) break;
+        if (other != hwnd_ && (SendMessage(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) {
+            SendMessage(other, BM_SETCHECK, 0, 0);
+        }
     }
 }
 

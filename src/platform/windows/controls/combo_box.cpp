@@ -83,8 +83,10 @@ std::string_view textOf(LPARAM lParam) {
     return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
+// WS_VSCROLL of a combo box is its list's: the field itself has no scroll bar.
 void ComboBox::create() {
     style_ = windowStyle(hwnd_);
+    if (style_ & WS_VSCROLL) SetWindowLong(hwnd_, GWL_STYLE, int32_t(style_ & ~uint32_t(WS_VSCROLL)));
     RECT window{};
     GetWindowRect(hwnd_, &window);
     droppedHeight_ = int16_t(window.bottom - window.top);
@@ -197,7 +199,8 @@ void ComboBox::drop(bool down) {
     GetWindowRect(hwnd_, &window);
     int16_t height = int16_t(std::max<int>(droppedHeight_ - (window.bottom - window.top),
                                            textMetricsOf(font_.handle()).tmHeight + 2));
-    list_ = CreateWindow("LISTBOX", "", WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, window.left,
+    uint32_t listStyle = WS_POPUP | WS_BORDER | LBS_NOINTEGRALHEIGHT | (style_ & WS_VSCROLL);
+    list_ = CreateWindow("LISTBOX", "", listStyle, window.left,
                          window.bottom, int16_t(window.right - window.left), height, topLevelOf(hwnd_), 0,
                          HINSTANCE(GetWindowWord(hwnd_, GWW_HINSTANCE)), nullptr);
     if (list_ == 0) return;

@@ -32,7 +32,7 @@ inline int16_t signedWord(uintptr_t value) { return int16_t(uint16_t(value)); }
 inline uint32_t windowStyle(HWND hwnd) { return uint32_t(GetWindowLong(hwnd, GWL_STYLE)); }
 inline bool isKeyDown(int16_t virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 // WM_COMMAND to the parent: wParam the control id, lParam MAKELONG(control, code).
-void notifyParent(HWND control, uint16_t code);
+W16INTERNAL void notifyParent(HWND control, uint16_t code);
 
 // The object of a control's window, made on the control's first message.
 template <class T>
@@ -46,7 +46,7 @@ T& controlObject(HWND hwnd) {
 
 // The window text that the layer keeps (not the control's own copy): what CreateWindow
 // or a template gave.
-std::string layerWindowText(HWND hwnd);
+W16INTERNAL std::string layerWindowText(HWND hwnd);
 
 // ---- fonts ----
 // The font of WM_SETFONT, or the system font (WM_GETFONT answers 0 for it).
@@ -66,15 +66,15 @@ struct FontMetrics {
     int16_t height = 0;        // cell height (tmHeight)
     int16_t averageWidth = 0;  // tmAveCharWidth
     int16_t widths[256]{};
-    int16_t width(std::string_view text) const;
+    W16INTERNAL int16_t width(std::string_view text) const;
 };
-FontMetrics measureFont(HFONT font);
-TEXTMETRIC textMetricsOf(HFONT font);
+W16INTERNAL FontMetrics measureFont(HFONT font);
+W16INTERNAL TEXTMETRIC textMetricsOf(HFONT font);
 
 // ---- painting ----
 // Draws on a context with the control's font selected; releases the brushes it made and
 // puts the context's font back when it goes.
-class Painter {
+class W16INTERNAL Painter {
 public:
     Painter(HDC dc, HFONT font);
     ~Painter();
@@ -103,13 +103,13 @@ private:
 };
 
 // The client rectangle of a window.
-RECT clientRect(HWND hwnd);
+W16INTERNAL RECT clientRect(HWND hwnd);
 // The rectangle of the focus frame around a text drawn in rect with the format.
-RECT focusRectAround(Painter& painter, std::string_view text, const RECT& rect, uint16_t format);
+W16INTERNAL RECT focusRectAround(Painter& painter, std::string_view text, const RECT& rect, uint16_t format);
 
 // WM_DRAWITEM to the owner of an owner-drawn list box entry or button, on dc (which has
 // the control's font selected).
-void sendDrawItem(HWND control, uint16_t controlType, int16_t itemId, uint16_t action, uint16_t state,
+W16INTERNAL void sendDrawItem(HWND control, uint16_t controlType, int16_t itemId, uint16_t action, uint16_t state,
                   HDC dc, const RECT& rect, uint32_t itemData);
 
 }  // namespace w16::controls
