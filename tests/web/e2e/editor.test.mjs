@@ -28,7 +28,8 @@ async function typeInto(page, window, id, text) {
   await window.locator(`[data-id="${id}"]`).click();
   await page.keyboard.press("End");
   await page.keyboard.press("Control+Shift+Home");
-  await page.keyboard.type(text);
+  if (text) await page.keyboard.type(text);
+  else await page.keyboard.press("Delete");
   await waitAttribute(window.locator(`[data-id="${id}"]`), "data-text", text);
 }
 
@@ -65,13 +66,13 @@ test("a syntax error shows the error dialog with its span selected", async (t) =
   await typeInto(page, editor, 100, "Qty * Pricex + 1");
   await press(editor, 1);
   const dialog = topWindow(page, "Formula Information");
-  await dialog.locator('[data-id="200"]').waitFor();
+  await dialog.locator('[data-id="201"]').waitFor();
   assert.equal(await dialog.locator('[data-id="201"]').getAttribute("data-text"), "ERR_VAR: Unknown input item.");
   await waitAttribute(dialog.locator('[data-id="200"]'), "data-sel", "6,12");
   assert.equal(await dialog.locator('[data-id="200"]').getAttribute("data-text"), "Qty * Pricex + 1");
   // The editor behind it is disabled while it is open.
   assert.equal(await page.locator(".w16-window.unreachable").count(), 1);
-  await press(dialog, 202);
+  await page.keyboard.press("Escape");  // the dialog's Cancel
   await dialog.waitFor({ state: "detached" });
   await waitAttribute(editor.locator('[data-id="100"]'), "data-sel", "6,12");
   await press(editor, 2);  // Cancel
@@ -183,9 +184,9 @@ test("a damaged block opens correction mode and loading goes on", async (t) => {
   const editor = topWindow(page, "Formula Editor - Amount");
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty * Price");
   const loadError = topWindow(page, "Formula Information");
-  await loadError.locator('[data-id="202"]').waitFor();  // after a second
+  await loadError.locator('[data-id="201"]').waitFor();  // after a second
   assert.equal(await loadError.locator('[data-id="201"]').getAttribute("data-text"), "ERR_VAR: Unknown input item.");
-  await press(loadError, 202);
+  await page.keyboard.press("Escape");
   await typeInto(page, editor, 100, "Quantity * Price");
   await press(editor, 1);
   // Loading goes on; then the editor opens as asked, with the corrected formula listed.
