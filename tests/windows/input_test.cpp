@@ -7,16 +7,8 @@ namespace {
 
 using namespace layer_test;
 
-class Input : public LayerTest {
+class Input : public VirtualClockTest {
 protected:
-    void SetUp() override {
-        LayerTest::SetUp();
-        W16VIRTUALCLOCK(1);
-    }
-    void TearDown() override {
-        W16VIRTUALCLOCK(0);
-        LayerTest::TearDown();
-    }
     static void send(uint16_t message, int16_t x, int16_t y, uint16_t key = 0, uint16_t keyState = 0) {
         W16INPUTEVENT e{message, x, y, key, keyState};
         W16INPUT(&e);
@@ -59,6 +51,65 @@ TEST_F(Input, TheMouseGoesToTheWindowUnderThePointAndDisabledChildrenLeaveItToTh
     EXPECT_EQ(WindowFromPoint(POINT{5, 5}), GetDesktopWindow());
     (void)hidden;
     (void)disabled;
+    DestroyWindow(top);
+}
+
+TEST_F(Input, AWindowThatIsTransparentToHitsLeavesTheClickToTheOneBeneath) {
+    HWND top = popup("", WS_POPUP | WS_VISIBLE);
+    HWND frame = child(top, 1, RECT{0, 0, 150, 100});   // first: the top of the z-order
+    HWND button = child(top, 2, RECT{20, 20, 60, 40});
+    reaction() = [frame](HWND h, uint16_t m, WPARAM, LPARAM, LRESULT& r) {
+        if (h != frame || m != WM_NCHITTEST) return false;
+        r = HTTRANSPARENT;
+        return true;
+    };
+    seen().clear();
+    clickAt(POINT{130, 130});
+    clickAt(POINT{200, 180});
+    std::vector<Seen> got = mouseSeen();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].hwnd, button);
+    EXPECT_EQ(got[2].hwnd, top) << "nothing beneath but the parent";
+    EXPECT_EQ(WindowFromPoint(POINT{130, 130}), button);
+    DestroyWindow(top);
+}
+
+TEST_F(Input, TheScrollBarSendsItsScrollCodes) {
+    HWND top = popup("", WS_POPUP | WS_VISIBLE | WS_VSCROLL);  // at 100,100, 200 x 150
+    SetScrollRange(top, SB_VERT, 0, 10, FALSE);
+    SetScrollPos(top, SB_VERT, 5, FALSE);
+    auto scrolls = [] {
+        std::vector<int> codes;
+        for (const Seen& s : seen()) {
+            if (s.message == WM_VSCROLL) codes.push_back(s.wParam);
+        }
+        return codes;
+    };
+    int16_t x = 100 + 200 - 8;
+    struct Case {
+        int16_t y;
+        std::vector<int> codes;
+    } cases[] = {{105, {SB_LINEUP, SB_ENDSCROLL}}, {245, {SB_LINEDOWN, SB_ENDSCROLL}},
+                 {125, {SB_PAGEUP, SB_ENDSCROLL}}, {225, {SB_PAGEDOWN, SB_ENDSCROLL}}};
+    for (const Case& c : cases) {
+        seen().clear();
+        W16ADVANCECLOCK(1000);
+        clickAt(POINT{x, c.y});
+        EXPECT_EQ(scrolls(), c.codes) << c.y;
+    }
+    int16_t thumbY = 100 + 17 + (150 - 3 * 17) / 2 + 8;
+    seen().clear();
+    send(WM_LBUTTONDOWN, x, thumbY);
+    send(WM_MOUSEMOVE, x, int16_t(thumbY + 60));
+    send(WM_LBUTTONUP, x, int16_t(thumbY + 60));
+    std::vector<int> codes = scrolls();
+    ASSERT_EQ(codes.size(), 3u);
+    EXPECT_EQ(codes[0], SB_THUMBTRACK);
+    EXPECT_EQ(codes[1], SB_THUMBPOSITION);
+    EXPECT_EQ(codes[2], SB_ENDSCROLL);
+    seen().clear();
+    send(WM_MOUSEWHEEL, 150, 150, uint16_t(-120));
+    EXPECT_EQ(scrolls(), (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
     DestroyWindow(top);
 }
 

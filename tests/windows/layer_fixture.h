@@ -110,4 +110,17 @@ protected:
     w16::LiveCounts before;
 };
 
+// The same under the virtual clock.
+class VirtualClockTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        W16VIRTUALCLOCK(1);
+    }
+    void TearDown() override {
+        W16VIRTUALCLOCK(0);
+        LayerTest::TearDown();
+    }
+};
+
 }  // namespace layer_test

@@ -5,16 +5,8 @@ namespace {
 
 using namespace layer_test;
 
-class Timers : public LayerTest {
+class Timers : public VirtualClockTest {
 protected:
-    void SetUp() override {
-        LayerTest::SetUp();
-        W16VIRTUALCLOCK(1);
-    }
-    void TearDown() override {
-        W16VIRTUALCLOCK(0);
-        LayerTest::TearDown();
-    }
     static int pump() {
         int timers = 0;
         MSG msg;

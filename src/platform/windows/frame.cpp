@@ -99,12 +99,22 @@ int16_t FrameThickness(uint32_t style) {
     return 0;
 }
 
-Insets FrameInsets(const Window& w) {
-    int16_t t = FrameThickness(w.style);
-    if (w.dialogFrame) t = kDialogFrame;
+Insets FrameInsetsFor(uint32_t style, bool dialogFrame) {
+    int16_t t = dialogFrame ? kDialogFrame : FrameThickness(style);
     Insets in{t, t, t, t};
-    if (HasCaption(w.style)) in.top = int16_t(in.top + kCaption - 1);
+    if (HasCaption(style)) in.top = int16_t(in.top + kCaption - 1);
     return in;
+}
+
+Insets FrameInsets(const Window& w) { return FrameInsetsFor(w.style, w.dialogFrame); }
+
+RECT WindowForClient(uint32_t style, bool dialogFrame, RECT client) {
+    Insets in = FrameInsetsFor(style, dialogFrame);
+    RECT r{int16_t(client.left - in.left), int16_t(client.top - in.top), int16_t(client.right + in.right),
+           int16_t(client.bottom + in.bottom)};
+    if (style & WS_VSCROLL) r.right = int16_t(r.right + kScrollWidth);
+    if (style & WS_HSCROLL) r.bottom = int16_t(r.bottom + kScrollWidth);
+    return r;
 }
 
 RECT ClientInWindow(const Window& w) {

@@ -3,7 +3,8 @@
 // it takes it (so keys typed ahead reach the control that has the focus by then), routed
 // as the platform does: the mouse to the capture, or to the window under the point (child
 // windows included; hidden ones are skipped, and a disabled child leaves the click to its
-// parent), keys to the focus window, or to the active window when nothing has the focus.
+// parent; a window that answers WM_NCHITTEST with HTTRANSPARENT leaves it to the window
+// beneath), keys to the focus window, or to the active window when nothing has the focus.
 // Nothing reaches a disabled top-level window or a window behind a modal dialog; a click
 // there beeps. Double clicks are recognised for classes with CS_DBLCLKS from the clock and
 // the position, and a double click that a display posts is a plain button down for other
@@ -74,24 +75,28 @@ WPARAM mouseKeys(uint16_t keyState) {
                   ((keys[VK_RBUTTON] & 0x80) ? MK_RBUTTON : 0));
 }
 
-Window* descend(Window& w, POINT pt) {
+bool skipped(const std::vector<HWND>& skip, HWND h) { return std::find(skip.begin(), skip.end(), h) != skip.end(); }
+
+// The deepest window under the point, passing over the windows in skip (those that
+// answered HTTRANSPARENT: the window beneath them is asked next).
+Window* descend(Window& w, POINT pt, const std::vector<HWND>& skip) {
     if (HitTest(w, pt) != HTCLIENT) return &w;
     for (HWND c : w.children) {
         Window* child = Find(c);
-        if (child == nullptr || !(child->style & WS_VISIBLE)) continue;
+        if (child == nullptr || !(child->style & WS_VISIBLE) || skipped(skip, c)) continue;
         RECT r = ScreenRect(*child);
         if (!PtInRect(&r, pt)) continue;
-        return (child->style & WS_DISABLED) ? &w : descend(*child, pt);
+        return (child->style & WS_DISABLED) ? &w : descend(*child, pt, skip);
     }
     return &w;
 }
 
-Window* windowAt(POINT pt) {
+Window* windowAt(POINT pt, const std::vector<HWND>& skip = {}) {
     for (HWND h : TopLevelWindows()) {
         Window* w = Find(h);
         if (w == nullptr || !(w->style & WS_VISIBLE)) continue;
         RECT r = ScreenRect(*w);
-        if (PtInRect(&r, pt)) return descend(*w, pt);
+        if (PtInRect(&r, pt)) return descend(*w, pt, skip);
     }
     return nullptr;
 }
@@ -163,7 +168,11 @@ void routeMouse(const W16INPUTEVENT& e) {
     int16_t hit = HTCLIENT;
     if (f.capture == 0) {
         hit = int16_t(SendMessage(h, WM_NCHITTEST, 0, screen));
-        while (hit == HTTRANSPARENT && (target = Find(target->parent)) != nullptr) {
+        std::vector<HWND> transparent;
+        while (hit == HTTRANSPARENT && target != nullptr && target->parent != 0 && transparent.size() < 64) {
+            transparent.push_back(h);
+            target = windowAt(pt, transparent);
+            if (target == nullptr) return;
             h = target->hwnd;
             hit = int16_t(SendMessage(h, WM_NCHITTEST, 0, screen));
         }
@@ -303,6 +312,12 @@ void W16INPUT(const W16INPUTEVENT* event) {
 
 HWND WindowFromPoint(POINT pt) {
     Window* w = windowAt(pt);
+    std::vector<HWND> transparent;
+    while (w != nullptr && w->parent != 0 && transparent.size() < 64 &&
+           SendMessage(w->hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT) {
+        transparent.push_back(w->hwnd);
+        w = windowAt(pt, transparent);
+    }
     return w != nullptr ? w->hwnd : GetDesktopWindow();
 }
 

@@ -81,6 +81,10 @@ std::vector<HWND>& SiblingsOf(const Window&);
 Window* TopLevelOf(Window*);
 bool IsDescendant(const Window* ancestor, const Window* window);  // or the same
 LRESULT CallProcedure(Window&, uint16_t message, WPARAM, LPARAM);
+// CreateWindow with the window's rectangle as given, and a step that prepares the new
+// window before its first message.
+HWND CreateWindowWith(const char* className, const char* text, uint32_t style, RECT rect, HWND parent, uint16_t id,
+                      HINSTANCE, const void* param, void (*prepare)(Window&, void*), void* context);
 void Touch(Window&);                  // its display state changed
 uint64_t NextSerial();
 bool EffectivelyVisible(const Window&);
@@ -93,6 +97,8 @@ void ResizeDesktop(int16_t width, int16_t height);
 // ---- geometry (frame.cpp) -------------------------------------------------------------
 struct Insets { int16_t left = 0, top = 0, right = 0, bottom = 0; };
 Insets FrameInsets(const Window&);    // border and caption; the scroll bar is inside
+Insets FrameInsetsFor(uint32_t style, bool dialogFrame);
+RECT WindowForClient(uint32_t style, bool dialogFrame, RECT client);  // the window around a client area
 int16_t FrameThickness(uint32_t style);
 bool HasCaption(uint32_t style);
 RECT ClientInWindow(const Window&);   // the client area, window coordinates

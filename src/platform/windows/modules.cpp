@@ -12,6 +12,9 @@
 #include "platform/windows/layer.h"
 
 namespace w16::layer {
+
+std::span<const NamedResource> LayerResources();  // layer.rc
+
 namespace {
 
 std::string& hostPath() {
@@ -35,7 +38,11 @@ std::string& layerPath() {
 }  // namespace
 
 HINSTANCE LayerInstance() {
-    static const HINSTANCE instance = RegisterModule(layerPath().c_str(), {}, {});
+    static const HINSTANCE instance = [] {
+        HINSTANCE h = RegisterModule(layerPath().c_str(), {}, {});
+        AddNamedResources(h, LayerResources());
+        return h;
+    }();
     return instance;
 }
 

@@ -280,6 +280,41 @@ void ResizeDesktop(int16_t width, int16_t height) {
     if (Window* d = Find(tree().desktop)) d->rect = RECT{0, 0, width, height};
 }
 
+HWND CreateWindowWith(const char* className, const char* text, uint32_t style, RECT rect, HWND parent, uint16_t id,
+                      HINSTANCE instance, const void* param, void (*prepare)(Window&, void*), void* context) {
+    EnsureStarted();
+    WindowClass* cls = FindClass(className, instance);
+    if (cls == nullptr) return 0;
+    Window* parentWindow = Find(parent);
+    bool child = (style & WS_CHILD) != 0;
+    if (child && parentWindow == nullptr) return 0;
+    if (parent == tree().desktop) child = false, style &= ~uint32_t(WS_CHILD);
+    HWND owner = 0;
+    if (!child && parentWindow != nullptr) owner = TopLevelOf(parentWindow)->hwnd;
+    if (owner == tree().desktop) owner = 0;
+    Window* w = createWindowObject(*cls, style & ~uint32_t(WS_VISIBLE), rect, child ? parent : 0, owner,
+                                   child ? id : 0, instance);
+    if (w == nullptr) return 0;
+    if (prepare != nullptr) prepare(*w, context);
+    HWND h = w->hwnd;
+    CREATESTRUCT cs{param, instance, 0, parent, int16_t(w->rect.bottom - w->rect.top),
+                    int16_t(w->rect.right - w->rect.left), w->rect.top, w->rect.left, style,
+                    text, className, 0};
+    LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
+    if (CallProcedure(*w, WM_NCCREATE, 0, csParam) == 0 || Find(h) == nullptr ||
+        CallProcedure(*w, WM_CREATE, 0, csParam) == -1 || Find(h) == nullptr) {
+        DestroyWindow(h);
+        return 0;
+    }
+    RECT client = ClientInWindow(*w);
+    CallProcedure(*w, WM_SIZE, 0, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    if (Find(h) == nullptr) return 0;
+    CallProcedure(*w, WM_MOVE, 0, MAKELPARAM(w->rect.left + client.left, w->rect.top + client.top));
+    if (Find(h) == nullptr) return 0;
+    if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
+    return Find(h) != nullptr ? h : 0;
+}
+
 }  // namespace w16::layer
 
 using namespace w16;
@@ -343,36 +378,8 @@ int16_t GetClassInfo(HINSTANCE instance, const char* name, WNDCLASS* out) {
 HWND CreateWindow(const char* className, const char* text, uint32_t style, int16_t x, int16_t y,
                   int16_t width, int16_t height, HWND parent, uint16_t id, HINSTANCE instance,
                   const void* param) {
-    EnsureStarted();
-    WindowClass* cls = FindClass(className, instance);
-    if (cls == nullptr) return 0;
-    Window* parentWindow = Find(parent);
-    bool child = (style & WS_CHILD) != 0;
-    if (child && parentWindow == nullptr) return 0;
-    if (parent == tree().desktop) child = false, style &= ~uint32_t(WS_CHILD);
-    HWND owner = 0;
-    if (!child && parentWindow != nullptr) owner = TopLevelOf(parentWindow)->hwnd;
-    if (owner == tree().desktop) owner = 0;
-    Window* w = createWindowObject(*cls, style & ~uint32_t(WS_VISIBLE), defaultPlace(x, y, width, height),
-                                   child ? parent : 0, owner, child ? id : 0, instance);
-    if (w == nullptr) return 0;
-    HWND h = w->hwnd;
-    CREATESTRUCT cs{param, instance, 0, parent, int16_t(w->rect.bottom - w->rect.top),
-                    int16_t(w->rect.right - w->rect.left), w->rect.top, w->rect.left, style,
-                    text, className, 0};
-    LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
-    if (CallProcedure(*w, WM_NCCREATE, 0, csParam) == 0 || Find(h) == nullptr ||
-        CallProcedure(*w, WM_CREATE, 0, csParam) == -1 || Find(h) == nullptr) {
-        DestroyWindow(h);
-        return 0;
-    }
-    RECT client = ClientInWindow(*w);
-    CallProcedure(*w, WM_SIZE, 0, MAKELPARAM(client.right - client.left, client.bottom - client.top));
-    if (Find(h) == nullptr) return 0;
-    CallProcedure(*w, WM_MOVE, 0, MAKELPARAM(w->rect.left + client.left, w->rect.top + client.top));
-    if (Find(h) == nullptr) return 0;
-    if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
-    return Find(h) != nullptr ? h : 0;
+    return CreateWindowWith(className, text, style, defaultPlace(x, y, width, height), parent, id, instance, param,
+                            nullptr, nullptr);
 }
 
 int16_t DestroyWindow(HWND hwnd) {
@@ -549,9 +556,10 @@ int16_t EnableWindow(HWND hwnd, int16_t enable) {
         w->style &= ~uint32_t(WS_DISABLED);
     } else {
         w->style |= WS_DISABLED;
+        // A disabled window cannot keep the focus; a control of it keeps it, so that a
+        // dialog that is deactivated next still finds its focus control to save.
         FocusState& f = Focus();
-        Window* focus = Find(f.focus);
-        if (focus != nullptr && IsDescendant(w, focus)) SetFocus(0);
+        if (f.focus == hwnd) SetFocus(0);
         if (f.capture == hwnd) ReleaseCapture();
     }
     w->frameDirty = true;
