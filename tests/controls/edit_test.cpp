@@ -315,13 +315,13 @@ TEST_F(EditFocus, FocusNotificationsAndTheHiddenSelection) {
             EXPECT_EQ(notificationsOf(kName).front(), EN_SETFOCUS);
             EXPECT_EQ(notificationsOf(kName).back(), EN_KILLFOCUS);
             // without ES_NOHIDESEL the selection is not drawn while the field has no focus
-            for (const w16::DrawOp& op : viewOf(kName).displayList) {
+            for (const w16::DrawOp& op : drawingOf(kName)) {
                 EXPECT_FALSE(op.kind == w16::DrawKind::Fill && op.colour == RGB(0, 0, 128));
             }
             // with it, it is: the multi-line field shows its selection (4 to 11)
             bool highlighted = false;
-            for (const w16::DrawOp& op : viewOf(kText).displayList) {
-                highlighted |= op.kind == w16::DrawKind::Text && op.text == "rmula t" && op.colour == RGB(255, 255, 255);
+            for (const w16::DrawOp& op : drawingOf(kText)) {
+                highlighted |= op.kind == w16::DrawKind::Text && op.text == "formula" && op.colour == RGB(255, 255, 255);
             }
             EXPECT_TRUE(highlighted);
             EXPECT_EQ(viewOf(kText).selectionStart, 4);
@@ -360,16 +360,24 @@ TEST_F(EditMultiLine, WrapsAtBlanksAndScrollsWithItsScrollBar) {
         ReleaseDC(text, dc);
         EXPECT_EQ(send(kText, EM_LINEINDEX, WPARAM(lines)), -1);
 
-        // the scroll range: the lines less the lines that can be seen
+        // the scroll range: the lines less the lines that can be seen whole
         w16::WindowView view = viewOf(kText);
+        TEXTMETRIC tm{};
+        HDC measuring = CreateCompatibleDC(0);
+        SelectObject(measuring, HGDIOBJ(send(kText, WM_GETFONT)));
+        GetTextMetrics(measuring, &tm);
+        DeleteDC(measuring);
+        int clientBottom = view.client.bottom - view.rect.top;
         int shown = 0;
         std::vector<int16_t> rows;
         for (const w16::DrawOp& op : view.displayList) {
-            if (op.kind == w16::DrawKind::Text && std::find(rows.begin(), rows.end(), op.y) == rows.end()) {
+            if (op.kind == w16::DrawKind::Text && op.y + tm.tmHeight <= clientBottom &&
+                std::find(rows.begin(), rows.end(), op.y) == rows.end()) {
                 rows.push_back(op.y);
             }
         }
         shown = int(rows.size());
+        ASSERT_LT(shown, lines);
         EXPECT_EQ(view.scrollMax, lines - shown);
         EXPECT_EQ(send(kText, EM_GETFIRSTVISIBLELINE), 0);
         EXPECT_NE(send(kText, EM_LINESCROLL, 0, MAKELPARAM(1, 0)), 0);
@@ -393,8 +401,12 @@ TEST_F(EditMultiLine, EnterAndArrowsBetweenLines) {
         .press(VK_END, MK_CONTROL)
         .press(VK_UP)
         .check([] { EXPECT_EQ(selectionOf(kText), std::make_pair(2, 2)); })
-        .press(VK_DOWN, MK_SHIFT)
-        .check([] { EXPECT_EQ(selectionOf(kText), std::make_pair(2, 6)); })
+        .press(VK_DOWN, MK_SHIFT)   // back to the column the caret came from
+        .check([] { EXPECT_EQ(selectionOf(kText), std::make_pair(2, 8)); })
+        .press(VK_LEFT)   // collapses to the selection's start, the column of line 0
+        .press(VK_UP)
+        .press(VK_DOWN)
+        .check([] { EXPECT_EQ(selectionOf(kText), std::make_pair(6, 6)); })
         .press(VK_HOME)
         .press(VK_LEFT)   // over the line break at once
         .check([] { EXPECT_EQ(selectionOf(kText), std::make_pair(2, 2)); })

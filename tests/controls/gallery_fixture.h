@@ -50,6 +50,11 @@ inline std::vector<uint16_t> notificationsOf(int16_t id) {
 }
 inline void forgetNotifications() { gallery::Seen().commands.clear(); }
 inline w16::WindowView viewOf(int16_t id) { return test_support::ViewOf(item(id)).value_or(w16::WindowView{}); }
+// A window's display list (a copy: loops may run over it).
+inline std::vector<w16::DrawOp> drawingOf(HWND hwnd) {
+    return test_support::ViewOf(hwnd).value_or(w16::WindowView{}).displayList;
+}
+inline std::vector<w16::DrawOp> drawingOf(int16_t id) { return drawingOf(item(id)); }
 
 inline bool sameCounts(const w16::LiveCounts& a, const w16::LiveCounts& b) {
     return a.windows == b.windows && a.dcs == b.dcs && a.fonts == b.fonts && a.bitmaps == b.bitmaps &&
@@ -64,8 +69,22 @@ protected:
         gallery::Seen() = {};
         before_ = w16::CountLiveObjects();
     }
-    void TearDown() override { EXPECT_TRUE(sameCounts(before_, w16::CountLiveObjects())); }
-    int16_t run() { return DialogBoxParam(gallery::Module(), "GALLERY", 0, gallery::DialogProc, 0); }
+    void TearDown() override {
+        EXPECT_TRUE(sameCounts(before_, w16::CountLiveObjects()));
+        // what a test cut or copied is the clipboard's until it is emptied
+        if (OpenClipboard(0)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+    }
+    // Runs the dialog until the display has no steps left; every step must have run.
+    int16_t run() {
+        int16_t result = DialogBoxParam(gallery::Module(), "GALLERY", 0, gallery::DialogProc, 0);
+        EXPECT_NE(result, -1);
+        EXPECT_TRUE(gallery::Seen().initialised);
+        EXPECT_EQ(display.stepsLeft(), 0u);
+        return result;
+    }
 
     ScriptedDisplay display;
 

@@ -253,7 +253,7 @@ TEST_F(ListOwnerDraw, MeasuredOnceDrawnWholeThenBySelectionAndFocus) {
             EXPECT_EQ(formulaDraws(), (std::vector<T>{T{2, ODA_FOCUS, ODS_SELECTED}}));
             // what the entries drew is what the list shows: the selection inverted
             bool inverted = false;
-            for (const w16::DrawOp& op : viewOf(kFormulas).displayList) inverted |= op.kind == w16::DrawKind::Invert;
+            for (const w16::DrawOp& op : drawingOf(kFormulas)) inverted |= op.kind == w16::DrawKind::Invert;
             EXPECT_TRUE(inverted);
             gallery::Seen().draws.clear();
             send(kFormulas, LB_RESETCONTENT);

@@ -1,8 +1,7 @@
 // dialog_class.cpp - the dialog class BorDlgKXDialog21 and its help key.
 //
-// The class is a dialog class of the platform's kind: DLGWINDOWEXTRA bytes and the
-// dialog manager's procedure (DefDlgProc), so its dialogs behave as the layer's own. What
-// it adds is F1: a message filter (WH_MSGFILTER) that the library installs sees every
+// The class is the layer's dialog class (WC_DIALOG) under another name, so its dialogs
+// behave as the layer's own. What it adds is F1: a message filter (WH_MSGFILTER) that the library installs sees every
 // message of the modal loops; a key-down of F1 for a window of such a dialog (the dialog
 // itself or any window inside it, the nearest such dialog when they nest) is taken from
 // the loop, and the dialog is sent message 0x83FF with wParam = the focus window and

@@ -15,6 +15,7 @@
 // round the caption. Everything else is the BUTTON class's radio button: the dialog sets
 // the check state (BM_SETCHECK), a click sends BN_CLICKED.
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -58,11 +59,39 @@ int16_t pictureIndex(HWND hwnd, LRESULT state) {
     return (state & 0x0003) ? 1 : 0;
 }
 
+// The bitmap each option button shows, loaded when it is first painted with that name and
+// kept while the button lives: a display list names the bitmap it copies, so the bitmap
+// must outlive the paint.
+struct LoadedPicture {
+    HINSTANCE module = 0;
+    std::string name;
+    HBITMAP bitmap = 0;
+};
+std::map<HWND, LoadedPicture>& loadedPictures() {
+    static std::map<HWND, LoadedPicture> pictures;
+    return pictures;
+}
+
+HBITMAP pictureOf(HWND hwnd, const std::string& name) {
+    HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
+    LoadedPicture& loaded = loadedPictures()[hwnd];
+    if (loaded.module != module || loaded.name != name) {
+        if (loaded.bitmap != 0) DeleteObject(loaded.bitmap);
+        loaded = LoadedPicture{module, name, name.empty() ? HBITMAP(0) : LoadBitmap(module, name.c_str())};
+    }
+    return loaded.bitmap;
+}
+
+void releasePicture(HWND hwnd) {
+    auto found = loadedPictures().find(hwnd);
+    if (found == loadedPictures().end()) return;
+    if (found->second.bitmap != 0) DeleteObject(found->second.bitmap);
+    loadedPictures().erase(found);
+}
+
 // Draws one of the bitmap's stacked pictures centred at top; returns the picture's height.
 int16_t drawPicture(HDC dc, HWND hwnd, const std::string& name, int16_t index, int16_t top, int16_t width) {
-    if (name.empty()) return 0;
-    HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
-    HBITMAP bitmap = LoadBitmap(module, name.c_str());
+    HBITMAP bitmap = pictureOf(hwnd, name);
     if (bitmap == 0) return 0;
     BITMAP info{};
     GetObject(bitmap, sizeof info, &info);
@@ -73,7 +102,6 @@ int16_t drawPicture(HDC dc, HWND hwnd, const std::string& name, int16_t index, i
            SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);
-    DeleteObject(bitmap);
     return height;
 }
 
@@ -117,6 +145,7 @@ LRESULT optionButtonProc(HWND hwnd, uint16_t message, WPARAM wParam, LPARAM lPar
         paintOption(hwnd);
         return 0;
     }
+    if (message == WM_NCDESTROY) releasePicture(hwnd);
     return baseProcedure(kOptionButtonClass)(hwnd, message, wParam, lParam);
 }
 

@@ -53,11 +53,11 @@ void registerControlClass(ToolClass index) {
     RegisterClass(&wc);
 }
 
+// The layer's dialog class under the tools library's name.
 void registerDialogClass() {
     WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = DefDlgProc;
-    wc.cbWndExtra = DLGWINDOWEXTRA;
+    if (!GetClassInfo(0, WC_DIALOG, &wc)) return;
+    wc.style |= CS_GLOBALCLASS;
     wc.hInstance = instance;
     wc.lpszClassName = "BorDlgKXDialog21";
     RegisterClass(&wc);

@@ -30,9 +30,9 @@ constexpr uint16_t kFocusState = 0x0008;
 constexpr int16_t kMarkSize = 13;
 constexpr int16_t kTextGap = 4;
 
-class Button : public WindowObject {
+class Button : public TextControl {
 public:
-    explicit Button(HWND hwnd) : hwnd_(hwnd) {}
+    explicit Button(HWND hwnd) : TextControl(hwnd) {}
     LRESULT handle(uint16_t message, WPARAM wParam, LPARAM lParam);
     void describe(WindowView& view) const override;
 
@@ -66,12 +66,7 @@ private:
     void paintCheckMark(Painter& painter, const RECT& box);
     void paintRadioMark(Painter& painter, const RECT& box);
     void paintGroupBox(Painter& painter, const RECT& client, COLORREF textColour);
-    void invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
 
-    HWND hwnd_;
-    uint32_t style_ = 0;
-    ControlFont font_;
-    std::string text_;
     uint16_t check_ = 0;
     bool pushed_ = false;
     bool focused_ = false;
@@ -106,8 +101,9 @@ void Button::setPushed(bool pushed) {
     }
 }
 
+// The button's own style bits (the low word) change; the window's stay.
 void Button::setStyle(WPARAM style, bool redraw) {
-    style_ = (style_ & 0xFFFF0000u) | style;
+    style_ = (windowStyle(hwnd_) & 0xFFFF0000u) | style;
     SetWindowLong(hwnd_, GWL_STYLE, int32_t(style_));
     if (redraw) invalidate();
 }
@@ -325,25 +321,9 @@ void Button::describe(WindowView& view) const {
 }
 
 LRESULT Button::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result; handleCommon(message, wParam, lParam, result)) return result;
     switch (message) {
-    case WM_CREATE:
-        style_ = windowStyle(hwnd_);
-        text_ = layerWindowText(hwnd_);
-        return 0;
     case WM_PAINT: paint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        text_ = text == nullptr ? "" : text;
-        invalidate();
-        return DefWindowProc(hwnd_, message, wParam, lParam);
-    }
-    case WM_SETFONT:
-        font_.set(HFONT(wParam));
-        if (LOWORD(lParam)) invalidate();
-        return 0;
-    case WM_GETFONT: return font_.handle();
-    case WM_ENABLE: invalidate(); return 0;
     case WM_NCHITTEST: return isGroupBox() ? HTTRANSPARENT : HTCLIENT;
     case WM_GETDLGCODE: return dialogCode();
     case WM_SETFOCUS: focusChanged(true); return 0;

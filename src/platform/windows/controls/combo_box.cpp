@@ -384,14 +384,7 @@ LRESULT ComboBox::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_GETTEXT: {
-        if (lParam == 0 || wParam == 0) return 0;
-        std::string_view text = selectedText();
-        size_t n = std::min<size_t>(wParam - 1, text.size());
-        std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = 0;
-        return LRESULT(n);
-    }
+    case WM_GETTEXT: return copyWindowText(selectedText(), wParam, lParam);
     case WM_GETTEXTLENGTH: return LRESULT(selectedText().size());
     case WM_SETFONT:
         font_.set(HFONT(wParam));

@@ -2,6 +2,7 @@
 // standard controls.
 #include "platform/windows/controls/control_support.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace w16::controls {
@@ -18,6 +19,54 @@ std::string layerWindowText(HWND hwnd) {
     std::vector<char> buffer(size_t(length) + 1);
     DefWindowProc(hwnd, WM_GETTEXT, WPARAM(buffer.size()), reinterpret_cast<LPARAM>(buffer.data()));
     return std::string(buffer.data());
+}
+
+LRESULT copyWindowText(std::string_view text, WPARAM size, LPARAM buffer) {
+    char* out = reinterpret_cast<char*>(buffer);
+    if (out == nullptr || size == 0) return 0;
+    size_t n = std::min<size_t>(size - 1, text.size());
+    std::copy_n(text.data(), n, out);
+    out[n] = 0;
+    return LRESULT(n);
+}
+
+bool TextControl::handleCommon(uint16_t message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_CREATE:
+        style_ = windowStyle(hwnd_);
+        text_ = layerWindowText(hwnd_);
+        return true;
+    case WM_ERASEBKGND: result = 1; return true;
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        text_ = text == nullptr ? "" : text;
+        invalidate();
+        result = DefWindowProc(hwnd_, message, wParam, lParam);
+        return true;
+    }
+    case WM_SETFONT:
+        font_.set(HFONT(wParam));
+        if (LOWORD(lParam)) invalidate();
+        return true;
+    case WM_GETFONT: result = font_.handle(); return true;
+    case WM_ENABLE: invalidate(); return true;
+    default: return false;
+    }
+}
+
+int scrolledTo(uint16_t code, uint16_t position, int current, int page, int last) {
+    switch (code) {
+    case SB_LINEUP: return current - 1;
+    case SB_LINEDOWN: return current + 1;
+    case SB_PAGEUP: return current - page;
+    case SB_PAGEDOWN: return current + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return signedWord(position);
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return current;
+    }
 }
 
 int16_t FontMetrics::width(std::string_view text) const {

@@ -48,6 +48,9 @@ T& controlObject(HWND hwnd) {
 // or a template gave.
 W16INTERNAL std::string layerWindowText(HWND hwnd);
 
+// WM_GETTEXT's copy: at most size - 1 characters and a terminator; the characters copied.
+W16INTERNAL LRESULT copyWindowText(std::string_view text, WPARAM size, LPARAM buffer);
+
 // ---- fonts ----
 // The font of WM_SETFONT, or the system font (WM_GETFONT answers 0 for it).
 class ControlFont {
@@ -70,6 +73,28 @@ struct FontMetrics {
 };
 W16INTERNAL FontMetrics measureFont(HFONT font);
 W16INTERNAL TEXTMETRIC textMetricsOf(HFONT font);
+
+// A control that keeps a copy of its window text for painting (buttons, statics): its
+// handling of creation, WM_SETTEXT, WM_SETFONT, WM_GETFONT, WM_ENABLE and
+// WM_ERASEBKGND (the paint draws everything).
+class TextControl : public WindowObject {
+public:
+    explicit TextControl(HWND hwnd) : hwnd_(hwnd) {}
+
+protected:
+    // True when the message was one of those; result is its answer.
+    W16INTERNAL bool handleCommon(uint16_t message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
+
+    HWND hwnd_;
+    uint32_t style_ = 0;
+    ControlFont font_;
+    std::string text_;
+};
+
+// The top line or entry after a WM_VSCROLL of the code (and thumb position), from the
+// current one, a page's step and the last one allowed.
+int scrolledTo(uint16_t code, uint16_t position, int current, int page, int last);
 
 // ---- painting ----
 // Draws on a context with the control's font selected; releases the brushes it made and

@@ -72,7 +72,6 @@ private:
     void rememberForUndo(bool typing);
     void undo();
     LRESULT setText(LPARAM text);
-    LRESULT getText(WPARAM size, LPARAM buffer) const;
     void setSelection(int anchor, int caret, bool scroll);
     void moveCaret(int to, bool extend);
 
@@ -339,14 +338,6 @@ LRESULT EditControl::setText(LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT EditControl::getText(WPARAM size, LPARAM buffer) const {
-    if (buffer == 0 || size == 0) return 0;
-    size_t n = std::min<size_t>(size - 1, text_.size());
-    std::memcpy(reinterpret_cast<char*>(buffer), text_.data(), n);
-    reinterpret_cast<char*>(buffer)[n] = 0;
-    return LRESULT(n);
-}
-
 void EditControl::setSelection(int anchor, int caret, bool scroll) {
     int n = int(text_.size());
     anchor = std::clamp(anchor, 0, n);
@@ -361,11 +352,7 @@ void EditControl::setSelection(int anchor, int caret, bool scroll) {
     if (changed) invalidate();
 }
 
-void EditControl::moveCaret(int to, bool extend) {
-    int keepX = wantedX_;
-    setSelection(extend ? anchor_ : to, to, true);
-    wantedX_ = int16_t(keepX);
-}
+void EditControl::moveCaret(int to, bool extend) { setSelection(extend ? anchor_ : to, to, true); }
 
 bool EditControl::refuseReadOnly() {
     if (!readOnly()) return false;
@@ -517,18 +504,7 @@ void EditControl::mouseMove(int16_t x, int16_t y) {
 
 void EditControl::vscroll(uint16_t code, uint16_t position) {
     if (!multiLine()) return;
-    int page = std::max(1, visibleLines() - 1);
-    switch (code) {
-    case SB_LINEUP: setFirstLine(firstLine_ - 1); break;
-    case SB_LINEDOWN: setFirstLine(firstLine_ + 1); break;
-    case SB_PAGEUP: setFirstLine(firstLine_ - page); break;
-    case SB_PAGEDOWN: setFirstLine(firstLine_ + page); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: setFirstLine(signedWord(position)); break;
-    case SB_TOP: setFirstLine(0); break;
-    case SB_BOTTOM: setFirstLine(layout().lineCount()); break;
-    default: break;
-    }
+    setFirstLine(scrolledTo(code, position, firstLine_, std::max(1, visibleLines() - 1), layout().lineCount()));
 }
 
 void EditControl::focusChanged(bool focused) {
@@ -596,7 +572,7 @@ LRESULT EditControl::getLine(WPARAM wParam, LPARAM buffer) {
         content = std::string_view(text_).substr(size_t(l.start), size_t(l.end - l.start));
     }
     size_t n = std::min<size_t>(size, content.size());
-    std::memcpy(reinterpret_cast<char*>(buffer), content.data(), n);
+    std::copy_n(content.data(), n, reinterpret_cast<char*>(buffer));
     return LRESULT(n);
 }
 
@@ -648,8 +624,11 @@ void EditControl::paint() {
     {
         Painter painter(dc, font_.handle());
         painter.fill(clientRect(hwnd_), kWhite);
+        // A multi-line field shows whole lines only (its first line always).
         int16_t bottom = textArea().bottom;
-        for (int line = multiLine() ? firstLine_ : 0; line < layout().lineCount() && lineTop(line) < bottom; ++line) {
+        int first = multiLine() ? firstLine_ : 0;
+        for (int line = first; line < layout().lineCount(); ++line) {
+            if (line > first && lineTop(line) + lineHeight() > bottom) break;
             paintLine(painter, line);
         }
     }
@@ -669,7 +648,7 @@ LRESULT EditControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: return setText(lParam);
-    case WM_GETTEXT: return getText(wParam, lParam);
+    case WM_GETTEXT: return copyWindowText(text_, wParam, lParam);
     case WM_GETTEXTLENGTH: return LRESULT(text_.size());
     case WM_SETFONT: fontChanged(HFONT(wParam), LOWORD(lParam) != 0); return 0;
     case WM_GETFONT: return font_.handle();
@@ -735,7 +714,7 @@ LRESULT EditControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
     case EM_GETFIRSTVISIBLELINE: return multiLine() ? firstLine_ : 0;
     case EM_LINESCROLL: return lineScroll(lParam);
     case EM_SETREADONLY:
-        style_ = wParam ? (style_ | ES_READONLY) : (style_ & ~uint32_t(ES_READONLY));
+        style_ = wParam ? (windowStyle(hwnd_) | ES_READONLY) : (windowStyle(hwnd_) & ~uint32_t(ES_READONLY));
         SetWindowLong(hwnd_, GWL_STYLE, int32_t(style_));
         return TRUE;
     default: return DefWindowProc(hwnd_, message, wParam, lParam);

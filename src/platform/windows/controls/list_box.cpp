@@ -346,18 +346,7 @@ void ListBox::mouseMove(int16_t y) {
 }
 
 void ListBox::vscroll(uint16_t code, uint16_t position) {
-    int page = std::max(1, fullyShown() - 1);
-    switch (code) {
-    case SB_LINEUP: setTop(top_ - 1); break;
-    case SB_LINEDOWN: setTop(top_ + 1); break;
-    case SB_PAGEUP: setTop(top_ - page); break;
-    case SB_PAGEDOWN: setTop(top_ + page); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: setTop(signedWord(position)); break;
-    case SB_TOP: setTop(0); break;
-    case SB_BOTTOM: setTop(entries_.count()); break;
-    default: break;
-    }
+    setTop(scrolledTo(code, position, top_, std::max(1, fullyShown() - 1), entries_.count()));
 }
 
 void ListBox::focusChanged(bool focused) {

@@ -11,21 +11,15 @@ namespace {
 
 constexpr uint32_t kTypeMask = 0x1F;
 
-class StaticControl : public WindowObject {
+class StaticControl : public TextControl {
 public:
-    explicit StaticControl(HWND hwnd) : hwnd_(hwnd) {}
+    explicit StaticControl(HWND hwnd) : TextControl(hwnd) {}
     LRESULT handle(uint16_t message, WPARAM wParam, LPARAM lParam);
     void describe(WindowView& view) const override { view.baseClass = "STATIC"; }
 
 private:
     void paint();
     uint16_t textFormat() const;
-    void invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
-
-    HWND hwnd_;
-    uint32_t style_ = 0;
-    ControlFont font_;
-    std::string text_;
 };
 
 uint16_t StaticControl::textFormat() const {
@@ -62,25 +56,9 @@ void StaticControl::paint() {
 }
 
 LRESULT StaticControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result; handleCommon(message, wParam, lParam, result)) return result;
     switch (message) {
-    case WM_CREATE:
-        style_ = windowStyle(hwnd_);
-        text_ = layerWindowText(hwnd_);
-        return 0;
     case WM_PAINT: paint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        text_ = text == nullptr ? "" : text;
-        invalidate();
-        return DefWindowProc(hwnd_, message, wParam, lParam);
-    }
-    case WM_SETFONT:
-        font_.set(HFONT(wParam));
-        if (LOWORD(lParam)) invalidate();
-        return 0;
-    case WM_GETFONT: return font_.handle();
-    case WM_ENABLE: invalidate(); return 0;
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_GETDLGCODE: return DLGC_STATIC;
     default: return DefWindowProc(hwnd_, message, wParam, lParam);

@@ -1,6 +1,7 @@
 // gallery.cpp - the control gallery's module and dialog procedure.
 #include "gallery/gallery.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/platform.h"
@@ -56,11 +57,11 @@ void drawEntry(const DRAWITEMSTRUCT& item) {
     RECT rect = item.rcItem;
     bool entire = (item.itemAction & ODA_DRAWENTIRE) != 0;
     if (entire && int16_t(item.itemID) != -1) {
-        char text[64] = {};
-        SendMessage(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+        std::vector<char> text(size_t(std::max<LRESULT>(0, SendMessage(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0))) + 1);
+        SendMessage(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
         RECT textRect = rect;
         textRect.left = int16_t(textRect.left + 2);
-        DrawText(item.hDC, text, -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(item.hDC, text.data(), -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if ((item.itemState & ODS_SELECTED) && !(item.itemAction & ODA_SELECT)) InvertRect(item.hDC, &rect);
         if ((item.itemState & ODS_FOCUS) && !(item.itemAction & ODA_FOCUS)) DrawFocusRect(item.hDC, &rect);
     }
@@ -76,9 +77,9 @@ void drawButton(const DRAWITEMSTRUCT& item) {
     FrameRect(item.hDC, &rect, HBRUSH(GetStockObject(BLACK_BRUSH)));
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, RGB(255, 255, 255));
-    char text[32] = {};
-    GetWindowText(item.hwndItem, text, sizeof text);
-    DrawText(item.hDC, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    std::vector<char> text(size_t(GetWindowTextLength(item.hwndItem)) + 1);
+    GetWindowText(item.hwndItem, text.data(), int16_t(text.size()));
+    DrawText(item.hDC, text.data(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (item.itemState & ODS_FOCUS) {
         InflateRect(&rect, -3, -3);
         DrawFocusRect(item.hDC, &rect);
