@@ -2,14 +2,14 @@
 // its character in the Formula Editor, over 200 keystrokes typed one by one into the
 // formula text of zef edit on examples/orders.csv, and the bytes that travel per
 // keystroke (frames to the page, input to the display). Prints one JSON object.
-import { launchBrowser, openEditor, startEdit, topWindow, scratchFolder } from "./zef_edit.mjs";
+import { editorWindow, launchBrowser, openEditor, startEdit, scratchFolder } from "./zef_edit.mjs";
 
 const keystrokes = 200;
 const scratch = scratchFolder();
 const zefEdit = await startEdit([`${process.env.ZEF_EXAMPLES}/orders.csv`], scratch.folder);
 const browser = await launchBrowser();
 const page = await openEditor(browser, zefEdit.url);
-const editor = topWindow(page, "Formula Editor");
+const editor = editorWindow(page);
 await editor.locator('[data-id="100"]').click();
 
 // In the page: the time of each key event, and the time at which the frame that brings

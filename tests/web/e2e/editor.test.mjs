@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import { request } from "node:http";
 import { createServer } from "node:http";
 import {
-  examples, launchBrowser, openEditor, option, scratchFolder, startEdit, topWindow, waitAttribute, zef,
+  editorWindow, examples, launchBrowser, openEditor, option, scratchFolder, scrollTo, startEdit, topWindow, valuesWindow,
+  waitAttribute, zef,
 } from "./zef_edit.mjs";
 
 let browser;
@@ -38,7 +39,7 @@ test("a formula built with the mouse is saved, named, and found by zef show", as
   t.after(scratch.remove);
   const zefEdit = await startEdit([orders, "--save", "built.zefc"], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  const editor = topWindow(page, "Formula Editor");
+  const editor = editorWindow(page);
   await option(editor, 106, "Qty").dblclick();
   await press(editor, 110);  // " * "
   await option(editor, 106, "Price").dblclick();
@@ -62,7 +63,7 @@ test("a syntax error shows the error dialog with its span selected", async (t) =
   t.after(scratch.remove);
   const zefEdit = await startEdit([orders], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  const editor = topWindow(page, "Formula Editor");
+  const editor = editorWindow(page);
   await typeInto(page, editor, 100, "Qty * Pricex + 1");
   await press(editor, 1);
   const dialog = topWindow(page, "Formula Information");
@@ -85,11 +86,12 @@ test("the Values window inserts a quoted value", async (t) => {
   t.after(scratch.remove);
   const zefEdit = await startEdit([orders], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  const editor = topWindow(page, "Formula Editor");
+  const editor = editorWindow(page);
   await option(editor, 106, "Customer").click();
   await waitAttribute(editor.locator('[data-id="133"]'), "aria-disabled", "false");
   await press(editor, 133);
-  const values = topWindow(page, "Customer - Values");
+  const values = valuesWindow(page);
+  await waitAttribute(values.locator(".w16-top"), "data-text", "Customer - Values");
   await option(values, 100, "Abbott Supplies").dblclick();
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "'Abbott Supplies'");
   // A String value with a quote in it has the quote doubled.
@@ -109,7 +111,7 @@ test("a new range fills both Expression words", async (t) => {
   t.after(scratch.remove);
   const zefEdit = await startEdit([orders], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  const editor = topWindow(page, "Formula Editor");
+  const editor = editorWindow(page);
   await press(editor, 135);  // Range
   const text = editor.locator('[data-id="100"]');
   await waitAttribute(text, "data-text", "Expression AND Expression");
@@ -132,7 +134,7 @@ test("Delete asks and removes", async (t) => {
   scratch.write("start.formulas", "Amount = Qty * Price\nTwice = Qty * 2\n");
   const zefEdit = await startEdit([orders, "--formulas", "start.formulas", "--save", "after.zefc"], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  const editor = topWindow(page, "Formula Editor");
+  const editor = editorWindow(page);
   await option(editor, 114, "Twice").click();
   await waitAttribute(editor.locator('[data-id="116"]'), "aria-disabled", "false");
   await press(editor, 116);
@@ -154,8 +156,8 @@ test("F1 on a selected function opens its help beside the editor", async (t) => 
   t.after(scratch.remove);
   const zefEdit = await startEdit([orders], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  const editor = topWindow(page, "Formula Editor");
-  await option(editor, 107, "StrLeft").click();
+  const editor = editorWindow(page);
+  await (await scrollTo(page, editor, 107, "StrLeft")).click();
   await page.keyboard.press("F1");
   const help = page.locator("#help");
   await help.waitFor({ state: "visible" });
@@ -206,21 +208,24 @@ test("a reloaded page shows the present state and drives", async (t) => {
   t.after(scratch.remove);
   const zefEdit = await startEdit([orders], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  let editor = topWindow(page, "Formula Editor");
+  let editor = editorWindow(page);
   await editor.locator('[data-id="100"]').click();
   await page.keyboard.type("Qty");
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty");
   await page.reload();
-  editor = topWindow(page, "Formula Editor");
+  editor = editorWindow(page);
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty");
   await page.keyboard.type(" + 1");
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty + 1");
-  // A second page watches: it shows the same and is told that it does not drive.
-  const watcher = await browser.newPage();
-  await watcher.goto(zefEdit.url);
-  await waitAttribute(topWindow(watcher, "Formula Editor").locator('[data-id="100"]'), "data-text", "Qty + 1");
-  await watcher.locator("#status").waitFor({ state: "visible" });
-  await watcher.close();
+  // A second page shows the same and drives from now on; the first only watches and is
+  // told so, until the second goes.
+  const second = await browser.newPage();
+  await second.goto(zefEdit.url);
+  await waitAttribute(editorWindow(second).locator('[data-id="100"]'), "data-text", "Qty + 1");
+  await page.locator("#status").waitFor({ state: "visible" });
+  assert.match(await page.locator("#status").textContent(), /Another page drives these windows/);
+  await second.close();
+  await page.locator("#status").waitFor({ state: "hidden", timeout: 15000 });
   zefEdit.child.kill("SIGINT");  // Ctrl+C in the terminal ends the editor as cancelled
   const ended = await zefEdit.ended;
   assert.equal(ended.status, 0, ended.err);
@@ -245,7 +250,7 @@ test("the display refuses every request that does not come from its page with it
   t.after(scratch.remove);
   const zefEdit = await startEdit([orders], scratch.folder);
   const page = await openEditor(browser, zefEdit.url);
-  const editor = topWindow(page, "Formula Editor");
+  const editor = editorWindow(page);
   const { port, token } = zefEdit;
   const own = `http://127.0.0.1:${port}`;
   const cookie = `w16web-${port}=${token}`;

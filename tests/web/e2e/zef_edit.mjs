@@ -57,11 +57,32 @@ export function topWindow(page, caption) {
   return page.locator(".w16-window", { has: page.locator(`.w16-top[data-text^="${caption}"]`) });
 }
 
+// The Formula Editor, whichever mode its caption names.
+export function editorWindow(page) {
+  return page.locator(".w16-window", { has: page.locator('[data-id="106"][data-class="KXListBox21"]') });
+}
+
+// The "Values" window, whichever data item its caption names.
+export function valuesWindow(page) {
+  return page.locator(".w16-window", { has: page.locator('.w16-top[data-text$=" - Values"]') });
+}
+
 export async function openEditor(browser, url) {
   const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
   await page.goto(url);
-  await topWindow(page, "Formula Editor").locator('[data-id="100"]').waitFor();
+  await editorWindow(page).locator('[data-id="100"]').waitFor();
   return page;
+}
+
+// Scrolls a list with the wheel until the entry is visible.
+export async function scrollTo(page, window, listId, text) {
+  const entry = option(window, listId, text);
+  for (let turn = 0; turn < 40 && (await entry.count()) === 0; turn++) {
+    await window.locator(`[data-id="${listId}"]`).hover();
+    await page.mouse.wheel(0, 100);
+    await page.waitForTimeout(30);
+  }
+  return entry;
 }
 
 // Waits until the element's attribute has the value (a string, or a test function).
