@@ -45,7 +45,6 @@ test("a formula built with the mouse is saved, named, and found by zef show", as
   await option(editor, 106, "Price").dblclick();
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty * Price");
   await typeInto(page, editor, 101, "Amount");
-  if (process.env.ZEF_SCREENSHOT) await page.screenshot({ path: process.env.ZEF_SCREENSHOT });
   await press(editor, 1);  // OK
   const ended = await zefEdit.ended;
   assert.equal(ended.status, 0, ended.err);
@@ -163,6 +162,16 @@ test("F1 on a selected function opens its help beside the editor", async (t) => 
   await help.waitFor({ state: "visible" });
   assert.equal(await help.getAttribute("data-topic"), "StrLeft");
   assert.match(await help.textContent(), /the first n characters of the text/);
+  if (process.env.ZEF_SCREENSHOT) {  // the README's picture: the editor with a formula, and its help
+    await option(editor, 106, "Qty").dblclick();
+    await editor.locator('[data-id="110"]').click();
+    await option(editor, 106, "Price").dblclick();
+    await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty * Price");
+    const helpBox = await help.boundingBox();
+    const editorBox = await editor.boundingBox();
+    await page.screenshot({ path: process.env.ZEF_SCREENSHOT,
+      clip: { x: 0, y: 0, width: helpBox.x + helpBox.width + 12, height: editorBox.y + editorBox.height + 16 } });
+  }
   // Elsewhere F1 shows the editor's own topic (the modes are offered: context 401).
   await editor.locator('[data-id="100"]').click();
   await page.keyboard.press("F1");

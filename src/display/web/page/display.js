@@ -161,9 +161,20 @@ const W16 = (() => {
     }
   }
 
+  // The desktop is the part of the screen that the windows take (at most the whole screen),
+  // so that the help stands beside them.
+  function sizeDesktop(families) {
+    let right = 0, bottom = 0;
+    for (const hwnd of families.keys()) {
+      const view = state.windows.get(hwnd);
+      right = Math.max(right, view.r[2]);
+      bottom = Math.max(bottom, view.r[3]);
+    }
+    desktop.style.width = Math.min(state.screen[0], right + 8) + "px";
+    desktop.style.height = Math.min(state.screen[1], bottom + 8) + "px";
+  }
+
   function render(changedTops) {
-    desktop.style.width = state.screen[0] + "px";
-    desktop.style.height = state.screen[1] + "px";
     const families = new Map();
     for (const hwnd of state.order) {
       const view = state.windows.get(hwnd);
@@ -172,6 +183,7 @@ const W16 = (() => {
       if (!families.has(top.h)) families.set(top.h, []);
       families.get(top.h).push(view);
     }
+    sizeDesktop(families);
     let z = 1;
     for (const [hwnd, family] of families) {
       const top = state.windows.get(hwnd);
