@@ -24,7 +24,7 @@ std::map<std::string, double> measure() {
     while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     std::map<std::string, double> numbers;
     if (!pipe || pclose(pipe) != 0) return numbers;
-    static const std::regex member("\"([A-Za-z]+)\":([-0-9.eE]+)");
+    static const std::regex member("\"([A-Za-z0-9]+)\":([-0-9.eE]+)");
     for (std::sregex_iterator it(output.begin(), output.end(), member), end; it != end; ++it)
         numbers[(*it)[1]] = std::stod((*it)[2]);
     return numbers;

@@ -13,21 +13,29 @@ const editor = editorWindow(page);
 await editor.locator('[data-id="100"]').click();
 
 // In the page: the time of each key event, and the time at which the frame that brings
-// the edit's new text has been drawn.
+// the edit's new text has been drawn; a promise that settles then.
 await page.evaluate(() => {
   window.__keys = [];
+  window.__waiting = null;
   document.addEventListener("keydown", () => window.__keys.push({ down: performance.now() }), true);
   W16.onFrame(() => {
     const edit = [...W16.state.windows.values()].find((v) => v.id === 100 && v.cls === "KXEdit21");
     const key = window.__keys[window.__keys.length - 1];
-    if (edit && key && !key.shown && edit.text.length === window.__keys.length) key.shown = performance.now();
+    if (!edit || !key || key.shown || edit.text.length !== window.__keys.length) return;
+    key.shown = performance.now();
+    if (window.__waiting) window.__waiting();
+  });
+  window.__shown = (n) => new Promise((resolve) => {
+    if (window.__keys.length === n && window.__keys[n - 1].shown) return resolve();
+    window.__waiting = resolve;
   });
 });
 const before = await page.evaluate(() => ({ ...W16.state.stats }));
 const letters = "QtyPrice";
 for (let i = 0; i < keystrokes; i++) {
+  const shown = page.evaluate((n) => window.__shown(n), i + 1);
   await page.keyboard.press(letters[i % letters.length]);
-  await page.waitForFunction((n) => window.__keys.length === n && window.__keys[n - 1].shown, i + 1, { polling: "raf" });
+  await shown;
 }
 const measured = await page.evaluate(() => ({ keys: window.__keys, stats: { ...W16.state.stats } }));
 const latencies = measured.keys.map((k) => k.shown - k.down).sort((a, b) => a - b);

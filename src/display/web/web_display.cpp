@@ -61,6 +61,7 @@ WebDisplay::WebDisplay(const W16WEBOPTIONS& options, LayerLink& layer)
     server_->set_payload_max_length(kMaxBody);
     server_->set_keep_alive_max_count(1000);
     server_->set_keep_alive_timeout(2);  // what a closing display waits for idle connections
+    server_->set_tcp_nodelay(true);      // a frame goes out at once, not after the last one was acknowledged
     const int bound = options.port ? (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1)
                                    : server_->bind_to_any_port("127.0.0.1");
     if (bound <= 0) throw std::runtime_error("the display cannot listen on 127.0.0.1" +

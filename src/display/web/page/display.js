@@ -114,17 +114,20 @@ const W16 = (() => {
     return { frame, canvas, layer, caret, elements: new Map(), caretKey: "" };
   }
 
-  function renderTop(view, family, z) {
+  // Draws a top-level window and its descendants; `regions`: the screen rectangles of the
+  // windows that changed (and where they were), or null to draw it whole.
+  function renderTop(view, family, z, regions) {
     let parts = tops.get(view.h);
     if (!parts) {
       parts = makeTop(view);
       tops.set(view.h, parts);
+      regions = null;
     }
     const { frame, canvas, layer, caret, elements } = parts;
     place(frame, view.r, [0, 0]);
     frame.style.zIndex = String(z);
     frame.classList.toggle("unreachable", !view.reach);
-    W16Draw.drawWindow(canvas, view, family, state.fonts, state.bitmaps);
+    W16Draw.drawWindow(canvas, view, family, state.fonts, state.bitmaps, regions);
 
     const present = new Set();
     family.forEach((member, i) => {
@@ -174,6 +177,8 @@ const W16 = (() => {
     desktop.style.height = Math.min(state.screen[1], bottom + 8) + "px";
   }
 
+  // changedTops: top-level hwnd -> the screen rectangles that changed in it, or null
+  // (everything changed) for the top-level's entry or for the whole map.
   function render(changedTops) {
     const families = new Map();
     for (const hwnd of state.order) {
@@ -187,7 +192,8 @@ const W16 = (() => {
     let z = 1;
     for (const [hwnd, family] of families) {
       const top = state.windows.get(hwnd);
-      if (changedTops === null || changedTops.has(hwnd) || !tops.has(hwnd)) renderTop(top, family, z);
+      if (changedTops === null || changedTops.has(hwnd) || !tops.has(hwnd))
+        renderTop(top, family, z, changedTops === null ? null : changedTops.get(hwnd) || null);
       else tops.get(hwnd).frame.style.zIndex = String(z);
       z++;
     }
@@ -203,26 +209,39 @@ const W16 = (() => {
   // ---- frames ------------------------------------------------------------------------------
 
   function applyFrame(frame) {
-    const changed = new Set();
+    const changed = new Map();  // top-level hwnd -> the screen rectangles that changed, or null
+    const note = (top, rect) => {
+      if (!changed.has(top)) changed.set(top, []);
+      const regions = changed.get(top);
+      if (regions && rect) regions.push(rect);
+      else changed.set(top, null);
+    };
     if (frame.screen) state.screen = frame.screen;
     if (frame.fonts) for (const [index, face] of Object.entries(frame.fonts)) state.fonts.set(Number(index), face);
     if (frame.bitmaps) for (const bitmap of frame.bitmaps) state.bitmaps.set(bitmap.id, W16Draw.makeBitmap(bitmap));
-    const touched = [];
+    // A changed child is drawn again where it is and where it was; anything else that
+    // changes a top-level window (itself, a window that went, the z-order) draws it whole.
     if (frame.gone) for (const hwnd of frame.gone) {
       const view = state.windows.get(hwnd);
-      if (view) touched.push(view);
+      const top = view && topOf(view);
+      if (top && top !== view) note(top.h, null);
       state.windows.delete(hwnd);
     }
     if (frame.windows) for (const view of frame.windows) {
+      const before = state.windows.get(view.h);
       state.windows.set(view.h, view);
-      touched.push(view);
-    }
-    if (frame.order) state.order = frame.order;
-    for (const view of touched) {
       const top = topOf(view);
-      changed.add(top ? top.h : view.h);
+      if (!top || top === view || !before) note(top ? top.h : view.h, null);
+      else {
+        note(top.h, view.r);
+        note(top.h, before.r);
+      }
     }
-    render(frame.bitmaps || frame.fonts ? null : changed);  // new pixels: draw every window again
+    if (frame.order) {
+      state.order = frame.order;
+      for (const hwnd of changed.keys()) changed.set(hwnd, null);
+    }
+    render(frame.bitmaps || frame.fonts || frame.order ? null : changed);  // new pixels or places: draw all again
     if ("help" in frame) W16Help.show(frame.help);
     for (const listener of frameListeners) listener(frame);
   }

@@ -86,9 +86,12 @@ const W16Draw = (() => {
     ctx.restore();
   }
 
+  const overlaps = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+
   // Draws the top-level window `top` and the windows of `family` (itself and its
-  // descendants, bottom to top) on canvas.
-  function drawWindow(canvas, top, family, fonts, bitmaps) {
+  // descendants, bottom to top) on canvas; with `regions` (screen rectangles) only what
+  // lies in them, which is all that changed.
+  function drawWindow(canvas, top, family, fonts, bitmaps, regions = null) {
     const ratio = window.devicePixelRatio || 1;
     const w = top.r[2] - top.r[0], h = top.r[3] - top.r[1];
     if (canvas.width !== Math.round(w * ratio) || canvas.height !== Math.round(h * ratio)) {
@@ -96,15 +99,22 @@ const W16Draw = (() => {
       canvas.height = Math.round(h * ratio);
       canvas.style.width = w + "px";
       canvas.style.height = h + "px";
+      regions = null;
     }
     const ctx = canvas.getContext("2d");
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    ctx.fillStyle = "#c0c0c0";
-    ctx.fillRect(0, 0, w, h);
-    for (const view of family) {
+    for (const region of regions || [top.r]) {
       ctx.save();
-      ctx.translate(view.r[0] - top.r[0], view.r[1] - top.r[1]);
-      for (const op of view.ops) drawOp(ctx, op, fonts, bitmaps);
+      clipTo(ctx, [region[0] - top.r[0], region[1] - top.r[1], region[2] - top.r[0], region[3] - top.r[1]]);
+      ctx.fillStyle = "#c0c0c0";
+      ctx.fillRect(0, 0, w, h);
+      for (const view of family) {
+        if (!overlaps(view.r, region)) continue;
+        ctx.save();
+        ctx.translate(view.r[0] - top.r[0], view.r[1] - top.r[1]);
+        for (const op of view.ops) drawOp(ctx, op, fonts, bitmaps);
+        ctx.restore();
+      }
       ctx.restore();
     }
   }
