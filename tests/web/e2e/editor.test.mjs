@@ -3,8 +3,8 @@
 // correction mode, reloading, Ctrl+C, and every request the display refuses.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { request } from "node:http";
-import { createServer } from "node:http";
+import { readFileSync } from "node:fs";
+import { createServer, request } from "node:http";
 import {
   editorWindow, examples, launchBrowser, openEditor, option, scratchFolder, scrollTo, startEdit, topWindow, valuesWindow,
   waitAttribute, zef,
@@ -19,6 +19,18 @@ after(async () => {
 });
 
 const orders = `${examples}/orders.csv`;
+
+// zef edit in a scratch folder (removed after the test; `prepare` fills it first) with the
+// editor open in a page.
+async function editorSession(t, args, prepare = () => {}) {
+  const scratch = scratchFolder();
+  t.after(scratch.remove);
+  prepare(scratch);
+  const zefEdit = await startEdit(args, scratch.folder);
+  const page = await openEditor(browser, zefEdit.url);
+  t.after(() => page.close());
+  return { scratch, zefEdit, page, editor: editorWindow(page) };
+}
 
 async function press(window, id) {
   await window.locator(`[data-id="${id}"]`).first().click();
@@ -35,11 +47,7 @@ async function typeInto(page, window, id, text) {
 }
 
 test("a formula built with the mouse is saved, named, and found by zef show", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const zefEdit = await startEdit([orders, "--save", "built.zefc"], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  const editor = editorWindow(page);
+  const { scratch, zefEdit, page, editor } = await editorSession(t, [orders, "--save", "built.zefc"]);
   await option(editor, 106, "Qty").dblclick();
   await press(editor, 110);  // " * "
   await option(editor, 106, "Price").dblclick();
@@ -54,15 +62,10 @@ test("a formula built with the mouse is saved, named, and found by zef show", as
   assert.equal(shown.status, 0, shown.err);
   assert.match(shown.out, /Amount/);
   assert.match(shown.out, /Qty \* Price/);
-  await page.close();
 });
 
 test("a syntax error shows the error dialog with its span selected", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const zefEdit = await startEdit([orders], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  const editor = editorWindow(page);
+  const { zefEdit, page, editor } = await editorSession(t, [orders]);
   await typeInto(page, editor, 100, "Qty * Pricex + 1");
   await press(editor, 1);
   const dialog = topWindow(page, "Formula Information");
@@ -77,15 +80,10 @@ test("a syntax error shows the error dialog with its span selected", async (t) =
   await waitAttribute(editor.locator('[data-id="100"]'), "data-sel", "6,12");
   await press(editor, 2);  // Cancel
   assert.equal((await zefEdit.ended).status, 0);
-  await page.close();
 });
 
 test("the Values window inserts a quoted value", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const zefEdit = await startEdit([orders], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  const editor = editorWindow(page);
+  const { zefEdit, page, editor } = await editorSession(t, [orders]);
   await option(editor, 106, "Customer").click();
   await waitAttribute(editor.locator('[data-id="133"]'), "aria-disabled", "false");
   await press(editor, 133);
@@ -102,15 +100,10 @@ test("the Values window inserts a quoted value", async (t) => {
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", `'Biscuits "Classic" 3kg'`);
   await press(editor, 2);
   await zefEdit.ended;
-  await page.close();
 });
 
 test("a new range fills both Expression words", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const zefEdit = await startEdit([orders], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  const editor = editorWindow(page);
+  const { zefEdit, page, editor } = await editorSession(t, [orders]);
   await press(editor, 135);  // Range
   const text = editor.locator('[data-id="100"]');
   await waitAttribute(text, "data-text", "Expression AND Expression");
@@ -124,16 +117,12 @@ test("a new range fills both Expression words", async (t) => {
   await press(editor, 1);
   const ended = await zefEdit.ended;
   assert.match(ended.out, /Between\s+range of Number\s+Qty AND Price/);
-  await page.close();
 });
 
 test("Delete asks and removes", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  scratch.write("start.formulas", "Amount = Qty * Price\nTwice = Qty * 2\n");
-  const zefEdit = await startEdit([orders, "--formulas", "start.formulas", "--save", "after.zefc"], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  const editor = editorWindow(page);
+  const { scratch, zefEdit, page, editor } = await editorSession(t,
+    [orders, "--formulas", "start.formulas", "--save", "after.zefc"],
+    (folder) => folder.write("start.formulas", "Amount = Qty * Price\nTwice = Qty * 2\n"));
   await option(editor, 114, "Twice").click();
   await waitAttribute(editor.locator('[data-id="116"]'), "aria-disabled", "false");
   await press(editor, 116);
@@ -147,15 +136,10 @@ test("Delete asks and removes", async (t) => {
   const ended = await zefEdit.ended;
   assert.doesNotMatch(ended.out, /Twice/);
   assert.doesNotMatch(zef(["show", "after.zefc"], scratch.folder).out, /Twice/);
-  await page.close();
 });
 
 test("F1 on a selected function opens its help beside the editor", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const zefEdit = await startEdit([orders], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  const editor = editorWindow(page);
+  const { zefEdit, page, editor } = await editorSession(t, [orders]);
   await (await scrollTo(page, editor, 107, "StrLeft")).click();
   await page.keyboard.press("F1");
   const help = page.locator("#help");
@@ -178,20 +162,16 @@ test("F1 on a selected function opens its help beside the editor", async (t) => 
   await waitAttribute(help, "data-topic", "modes");
   await press(editor, 2);
   await zefEdit.ended;
-  await page.close();
 });
 
 test("a damaged block opens correction mode and loading goes on", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const saved = zef(["run", orders, "-f", "Amount = Qty * Price", "-f", "Label = StrUpper(Region)", "--save", "old.zefc", "--out", "x.csv"], scratch.folder);
-  assert.equal(saved.status, 0, saved.err);
-  const csv = scratch.read("x.csv").split("\n")[0];
-  assert.match(csv, /Qty/);
-  const original = (await import("node:fs")).readFileSync(orders, "utf8");
-  scratch.write("renamed.csv", original.replace(",Qty,", ",Quantity,"));
-  const zefEdit = await startEdit(["renamed.csv", "--load", "old.zefc", "--save", "fixed.zefc"], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
+  const { scratch, zefEdit, page } = await editorSession(t, ["renamed.csv", "--load", "old.zefc", "--save", "fixed.zefc"],
+    (folder) => {
+      const saved = zef(["run", orders, "-f", "Amount = Qty * Price", "-f", "Label = StrUpper(Region)", "--save", "old.zefc",
+        "--out", "x.csv"], folder.folder);
+      assert.equal(saved.status, 0, saved.err);
+      folder.write("renamed.csv", readFileSync(orders, "utf8").replace(",Qty,", ",Quantity,"));
+    });
   const editor = topWindow(page, "Formula Editor - Amount");
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty * Price");
   const loadError = topWindow(page, "Formula Information");
@@ -209,15 +189,12 @@ test("a damaged block opens correction mode and loading goes on", async (t) => {
   assert.match(ended.out, /Amount\s+Number\s+Quantity \* Price/);
   assert.match(ended.out, /Label\s+String\s+StrUpper\(Region\)/);
   assert.match(zef(["show", "fixed.zefc"], scratch.folder).out, /Quantity \* Price/);
-  await page.close();
 });
 
 test("a reloaded page shows the present state and drives", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const zefEdit = await startEdit([orders], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  let editor = editorWindow(page);
+  const session = await editorSession(t, [orders]);
+  const { zefEdit, page } = session;
+  let { editor } = session;
   await editor.locator('[data-id="100"]').click();
   await page.keyboard.type("Qty");
   await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty");
@@ -239,7 +216,6 @@ test("a reloaded page shows the present state and drives", async (t) => {
   const ended = await zefEdit.ended;
   assert.equal(ended.status, 0, ended.err);
   assert.match(ended.err, /the editor was cancelled/);
-  await page.close();
 });
 
 // A request to the display as any program on the machine could make it.
@@ -255,11 +231,7 @@ function raw(port, { method = "GET", path = "/", headers = {}, body = "" }) {
 }
 
 test("the display refuses every request that does not come from its page with its token", async (t) => {
-  const scratch = scratchFolder();
-  t.after(scratch.remove);
-  const zefEdit = await startEdit([orders], scratch.folder);
-  const page = await openEditor(browser, zefEdit.url);
-  const editor = editorWindow(page);
+  const { zefEdit, page, editor } = await editorSession(t, [orders]);
   const { port, token } = zefEdit;
   const own = `http://127.0.0.1:${port}`;
   const cookie = `w16web-${port}=${token}`;
@@ -295,5 +267,4 @@ test("the display refuses every request that does not come from its page with it
   assert.equal(await editor.locator('[data-id="100"]').getAttribute("data-text"), "");
   await press(editor, 2);
   await zefEdit.ended;
-  await page.close();
 });
