@@ -2,7 +2,8 @@
 // keystrokes typed into the Formula Editor's formula text (zef edit on
 // examples/orders.csv, headless Chromium), each timed from the key event to the drawing of
 // the frame that shows its character. Reported: the median as the benchmark's time, the
-// 95th percentile, and the bytes of frames and of input per keystroke. Goals: a median
+// 95th percentile, the bytes of frames and of input per keystroke, and the bytes of the
+// first frame, which brings the whole screen, for comparison. Goals: a median
 // within one frame at 60 Hz (16.7 ms); frames as differences, far smaller than the screen.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,7 @@ void BM_KeystrokeToFrame(benchmark::State& state) {
         state.counters["frame_bytes_per_key"] = numbers.at("frameBytesPerKey");
         state.counters["frames_per_key"] = numbers.at("framesPerKey");
         state.counters["input_bytes_per_key"] = numbers.at("inputBytesPerKey");
+        state.counters["whole_screen_bytes"] = numbers.at("wholeScreenBytes");
     }
 }
 BENCHMARK(BM_KeystrokeToFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -47,6 +47,7 @@ console.log(JSON.stringify({
   frameBytesPerKey: (measured.stats.frameBytes - before.frameBytes) / keystrokes,
   framesPerKey: (measured.stats.frames - before.frames) / keystrokes,
   inputBytesPerKey: (measured.stats.inputBytes - before.inputBytes) / keystrokes,
+  wholeScreenBytes: measured.stats.firstFrameBytes,
 }));
 await page.close();
 await browser.close();

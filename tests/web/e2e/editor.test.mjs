@@ -218,6 +218,25 @@ test("a reloaded page shows the present state and drives", async (t) => {
   assert.match(ended.err, /the editor was cancelled/);
 });
 
+test("Ctrl+C and Ctrl+V go through the browser's clipboard", async (t) => {
+  const { zefEdit, page, editor } = await editorSession(t, [orders]);
+  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+  await typeInto(page, editor, 100, "Qty * Price");
+  await page.keyboard.press("Shift+Home");
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-sel", "0,11");
+  await page.keyboard.press("Control+C");
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) === "Qty * Price");
+  // Text copied elsewhere in the browser is what Ctrl+V pastes.
+  await page.evaluate(() => navigator.clipboard.writeText("Net"));
+  await editor.locator('[data-id="101"]').click();
+  await page.keyboard.press("End");
+  await page.keyboard.press("Control+Shift+Home");
+  await page.keyboard.press("Control+V");
+  await waitAttribute(editor.locator('[data-id="101"]'), "data-text", "Net");
+  await press(editor, 2);
+  await zefEdit.ended;
+});
+
 // A request to the display as any program on the machine could make it.
 function raw(port, { method = "GET", path = "/", headers = {}, body = "" }) {
   return new Promise((resolve, reject) => {

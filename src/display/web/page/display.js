@@ -18,7 +18,7 @@ const W16 = (() => {
     bitmaps: new Map(),
     ended: false,
     // What came and went, for measurements: frames received and their bytes, input bytes sent.
-    stats: { frames: 0, frameBytes: 0, inputBytes: 0 },
+    stats: { frames: 0, frameBytes: 0, inputBytes: 0, firstFrameBytes: 0 },
   };
   const desktop = document.getElementById("desktop");
   const status = document.getElementById("status");
@@ -259,7 +259,7 @@ const W16 = (() => {
       showStatus(state.driving ? "" : "Another page drives these windows; this one only shows them. Reload it to drive from here.");
     });
     source.addEventListener("frame", (e) => {
-      state.stats.frames++;
+      if (!state.stats.frames++) state.stats.firstFrameBytes = e.data.length;  // the whole screen
       state.stats.frameBytes += e.data.length;
       applyFrame(JSON.parse(e.data));
     });
