@@ -301,6 +301,17 @@ TEST_F(WebDisplayTest, HelpRequestsShowTheirTopicInThePages) {
     EXPECT_THAT(page.take("\"help\""), HasSubstr("\"help\":null"));
 }
 
+TEST_F(WebDisplayTest, ADisplayClosedAtOnceStopsServing) {
+    for (int i = 0; i < 20; ++i) {
+        start();
+        const uint16_t port = display->port();
+        display.reset();  // returns: the server has stopped
+        httplib::Client http("127.0.0.1", port);
+        http.set_connection_timeout(1);
+        EXPECT_FALSE(http.Get("/")) << "round " << i;
+    }
+}
+
 TEST_F(WebDisplayTest, ClosingTellsThePagesThatTheProgramEnded) {
     start();
     EventStream page(display->port(), cookie);

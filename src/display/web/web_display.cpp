@@ -70,6 +70,9 @@ WebDisplay::WebDisplay(const W16WEBOPTIONS& options, LayerLink& layer)
     guard_ = std::make_unique<RequestGuard>(token_, port_);
     route();
     serverThread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop that comes before the server runs would be lost, and the server would then
+    // wait for connections for ever: the display is usable only once it runs.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 WebDisplay::~WebDisplay() {
