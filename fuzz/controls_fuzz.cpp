@@ -260,6 +260,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (IsWindow(dialog)) DestroyWindow(dialog);
     pump(0);
+    if (OpenClipboard(0)) {   // what was cut or copied is the clipboard's until it is emptied
+        EmptyClipboard();
+        CloseClipboard();
+    }
     if (!sameCounts(before, w16::CountLiveObjects())) std::abort();
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/windows/screen.h"
 #include "support/ratio_reporter.h"
+#include "windows/message_handler.h"
 #include "w16.h"
 
 std::span<const w16::NamedResource> largeDialogResources();
@@ -55,18 +57,8 @@ void subclassChain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SendMessage(hwnd, WM_USER + 7, ++w, 1));
 }
 
-struct Handler {
-    virtual ~Handler() = default;
-    virtual LRESULT handle(HWND, uint16_t message, WPARAM, LPARAM) = 0;
-};
-struct Leaf final : Handler {
-    LRESULT handle(HWND, uint16_t, WPARAM wParam, LPARAM lParam) override { return LRESULT(wParam) + lParam; }
-};
-
 void virtualCall(benchmark::State& state) {
-    Leaf leaf;
-    Handler* handler = &leaf;
-    benchmark::DoNotOptimize(handler);
+    std::unique_ptr<bench::MessageHandler> handler = bench::makeMessageHandler();
     WPARAM w = 0;
     for (auto _ : state) benchmark::DoNotOptimize(handler->handle(1, WM_USER + 7, ++w, 1));
 }
@@ -118,6 +110,7 @@ struct LargeDialog {
         HINSTANCE module = w16::RegisterModule("BENCH.EXE", {}, {});
         w16::AddNamedResources(module, largeDialogResources());
         dialog = CreateDialogParam(module, "LARGE", 0, largeDialogProc, 0);
+        ShowWindow(dialog, SW_SHOW);
         windows.push_back(dialog);
         for (HWND c = GetWindow(dialog, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) windows.push_back(c);
         paintAll();

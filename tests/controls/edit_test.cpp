@@ -69,6 +69,32 @@ TEST_F(EditKeys, SelectAndMoveByCharactersWordsAndEnds) {
     run();
 }
 
+// The caret stands where the text the field drew ends, and goes away with the focus.
+TEST_F(EditKeys, TheCaretFollowsTheDrawnText) {
+    display.click(Control(kName))
+        .press(VK_END)
+        .check([] {
+            w16::WindowView view = viewOf(kName);
+            EXPECT_TRUE(view.caretShown);
+            for (const w16::DrawOp& op : view.displayList) {
+                if (op.kind != w16::DrawKind::Text) continue;
+                EXPECT_EQ(view.caret.left, view.rect.left + op.x + op.offsets.back());
+                EXPECT_EQ(view.caret.top, view.rect.top + op.y);
+            }
+        })
+        .press(VK_HOME)
+        .press(VK_RIGHT)
+        .check([] {
+            w16::WindowView view = viewOf(kName);
+            for (const w16::DrawOp& op : view.displayList) {
+                if (op.kind == w16::DrawKind::Text) EXPECT_EQ(view.caret.left, view.rect.left + op.x + op.offsets[1]);
+            }
+        })
+        .click(Control(gallery::kItems))
+        .check([] { EXPECT_FALSE(viewOf(kName).caretShown); });
+    run();
+}
+
 TEST_F(EditKeys, TabSelectsTheWholeTextOfASingleLineField) {
     display.click(Control(kName))
         .press(VK_END)

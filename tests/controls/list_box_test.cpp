@@ -132,6 +132,10 @@ TEST_F(ListView, TopIndexScrollRangeAndIntegralHeight) {
         EXPECT_EQ(send(kItems, LB_SETTOPINDEX, WPARAM(count)), LB_ERR);
         send(kItems, WM_VSCROLL, SB_TOP);
         EXPECT_EQ(send(kItems, LB_GETTOPINDEX), 0);
+        send(kItems, WM_MOUSEWHEEL, WPARAM(-120));   // a notch down: three entries, as far as it goes
+        EXPECT_EQ(send(kItems, LB_GETTOPINDEX), std::min(3, count - shown));
+        send(kItems, WM_MOUSEWHEEL, WPARAM(120));
+        EXPECT_EQ(send(kItems, LB_GETTOPINDEX), 0);
         send(kItems, WM_VSCROLL, SB_LINEDOWN);
         EXPECT_EQ(viewOf(kItems).scrollPos, 1);
         send(kItems, WM_VSCROLL, SB_PAGEDOWN);

@@ -27,8 +27,6 @@ namespace {
 
 using namespace w16::controls;
 
-constexpr uint16_t kPushedState = 0x0004;
-constexpr uint16_t kFocusState = 0x0008;
 constexpr int16_t kPictureCount = 4;
 
 struct OptionText {
@@ -55,7 +53,7 @@ OptionText parseOptionText(std::string_view text) {
 
 int16_t pictureIndex(HWND hwnd, LRESULT state) {
     if (!IsWindowEnabled(hwnd)) return 3;
-    if (state & kPushedState) return 2;
+    if (state & kButtonPushed) return 2;
     return (state & 0x0003) ? 1 : 0;
 }
 
@@ -122,14 +120,14 @@ void paintOption(HWND hwnd) {
         } else {
             painter.raisedEdge(client, false);
         }
-        int16_t shift = checked || (state & kPushedState) ? 1 : 0;
+        int16_t shift = checked || (state & kButtonPushed) ? 1 : 0;
         int16_t pictureTop = int16_t(2 + shift);
         int16_t height = drawPicture(dc, hwnd, parts.bitmap, pictureIndex(hwnd, state), pictureTop, client.right);
         RECT caption{2, int16_t(pictureTop + height), int16_t(client.right - 2), int16_t(client.bottom - 2)};
         OffsetRect(&caption, shift, 0);
         constexpr uint16_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
         painter.drawText(parts.caption, caption, format, IsWindowEnabled(hwnd) ? kBlack : kShadow);
-        if (state & kFocusState) {
+        if (state & kButtonFocused) {
             RECT focus = focusRectAround(painter, parts.caption, caption, format);
             DrawFocusRect(dc, &focus);
         }

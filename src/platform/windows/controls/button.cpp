@@ -25,8 +25,6 @@ namespace w16::controls {
 namespace {
 
 constexpr uint32_t kTypeMask = 0x0F;
-constexpr uint16_t kPushedState = 0x0004;
-constexpr uint16_t kFocusState = 0x0008;
 constexpr int16_t kMarkSize = 13;
 constexpr int16_t kTextGap = 4;
 
@@ -359,7 +357,7 @@ LRESULT Button::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case BM_GETCHECK: return isCheck() || isRadio() ? check_ : 0;
     case BM_SETCHECK: setCheck(wParam); return 0;
-    case BM_GETSTATE: return check_ | (pushed_ ? kPushedState : 0) | (focused_ ? kFocusState : 0);
+    case BM_GETSTATE: return check_ | (pushed_ ? kButtonPushed : 0) | (focused_ ? kButtonFocused : 0);
     case BM_SETSTATE: setPushed(wParam != 0); return 0;
     case BM_SETSTYLE: setStyle(wParam, LOWORD(lParam) != 0); return 0;
     default: return DefWindowProc(hwnd_, message, wParam, lParam);

@@ -130,11 +130,14 @@ Painter::~Painter() {
 }
 
 HBRUSH Painter::brushFor(COLORREF colour) {
+    // the stock brushes of the look's colours, taken once
+    static const HBRUSH white = HBRUSH(GetStockObject(WHITE_BRUSH)), black = HBRUSH(GetStockObject(BLACK_BRUSH)),
+                        face = HBRUSH(GetStockObject(LTGRAY_BRUSH)), shadow = HBRUSH(GetStockObject(GRAY_BRUSH));
     switch (colour) {
-    case kWhite: return HBRUSH(GetStockObject(WHITE_BRUSH));
-    case kBlack: return HBRUSH(GetStockObject(BLACK_BRUSH));
-    case kFace: return HBRUSH(GetStockObject(LTGRAY_BRUSH));
-    case kShadow: return HBRUSH(GetStockObject(GRAY_BRUSH));
+    case kWhite: return white;
+    case kBlack: return black;
+    case kFace: return face;
+    case kShadow: return shadow;
     default: break;
     }
     // One brush of another colour at a time: a control paints with at most one such colour
@@ -166,12 +169,10 @@ void Painter::raisedEdge(const RECT& r, bool pressed) {
         fill({r.left, r.top, int16_t(r.left + 1), r.bottom}, kShadow);
         return;
     }
-    for (int16_t i = 0; i < 2; ++i) {
-        fill({int16_t(r.left + i), int16_t(r.top + i), int16_t(r.right - i - 1), int16_t(r.top + i + 1)}, kWhite);
-        fill({int16_t(r.left + i), int16_t(r.top + i), int16_t(r.left + i + 1), int16_t(r.bottom - i - 1)}, kWhite);
-        fill({int16_t(r.left + i), int16_t(r.bottom - i - 1), int16_t(r.right - i), int16_t(r.bottom - i)}, kShadow);
-        fill({int16_t(r.right - i - 1), int16_t(r.top + i), int16_t(r.right - i), int16_t(r.bottom - i)}, kShadow);
-    }
+    fill({r.left, int16_t(r.bottom - 2), r.right, r.bottom}, kShadow);
+    fill({int16_t(r.right - 2), r.top, r.right, r.bottom}, kShadow);
+    fill({r.left, r.top, int16_t(r.right - 2), int16_t(r.top + 2)}, kWhite);
+    fill({r.left, r.top, int16_t(r.left + 2), int16_t(r.bottom - 2)}, kWhite);
 }
 
 void Painter::sunkenEdge(const RECT& r) {

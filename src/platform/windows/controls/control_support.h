@@ -31,6 +31,12 @@ constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 inline int16_t signedWord(uintptr_t value) { return int16_t(uint16_t(value)); }
 inline uint32_t windowStyle(HWND hwnd) { return uint32_t(GetWindowLong(hwnd, GWL_STYLE)); }
 inline bool isKeyDown(int16_t virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+// The lines a WM_MOUSEWHEEL scrolls (wParam: the wheel's turn, 120 a notch; up positive):
+// three a notch, negative down the text.
+inline int wheelLines(WPARAM turn) { return signedWord(turn) * 3 / 120; }
+// BM_GETSTATE's bits beside the check state.
+constexpr uint16_t kButtonPushed = 0x0004;
+constexpr uint16_t kButtonFocused = 0x0008;
 // WM_COMMAND to the parent: wParam the control id, lParam MAKELONG(control, code).
 W16INTERNAL void notifyParent(HWND control, uint16_t code);
 
@@ -109,7 +115,8 @@ public:
     HDC dc() const { return dc_; }
     void fill(const RECT& rect, COLORREF colour);
     void frame(const RECT& rect, COLORREF colour);
-    // A raised (or, pressed, sunken) 3-D edge two pixels wide just inside rect.
+    // A raised 3-D edge two pixels wide just inside rect (white above and left, grey below
+    // and right), or, pressed, a grey line above and left.
     void raisedEdge(const RECT& rect, bool pressed);
     // A sunken field edge: grey and black above and left, white and light grey below and right.
     void sunkenEdge(const RECT& rect);

@@ -31,8 +31,6 @@ namespace {
 constexpr uint32_t kDefaultLimit = 30000;
 constexpr uint32_t kMaxText = 65535;
 constexpr int16_t kMargin = 2;
-constexpr int kWheelLines = 3;
-constexpr int kWheelDelta = 120;
 
 enum class Source { User, Paste, Program };
 
@@ -675,7 +673,7 @@ LRESULT EditControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_VSCROLL: vscroll(wParam, LOWORD(lParam)); return 0;
     case WM_MOUSEWHEEL:
-        if (multiLine()) setFirstLine(firstLine_ - signedWord(wParam) * kWheelLines / kWheelDelta);
+        if (multiLine()) setFirstLine(firstLine_ - wheelLines(wParam));
         return 0;
     case WM_CUT: cut(); return 0;
     case WM_COPY: copy(); return 0;

@@ -20,8 +20,6 @@ namespace w16::controls {
 namespace {
 
 constexpr int16_t kTextMargin = 2;
-constexpr int kWheelLines = 3;
-constexpr int kWheelDelta = 120;
 
 class ListBox : public WindowObject {
 public:
@@ -383,8 +381,9 @@ void ListBox::paint() {
         RECT client = clientRect(hwnd_);
         painter.fill(client, kWhite);
         for (int index = top_; index < entries_.count(); ++index) {
-            RECT rect = entryRect(index);
-            if (rect.top >= client.bottom) break;
+            int16_t top = int16_t((index - top_) * itemHeight_);
+            if (top >= client.bottom) break;
+            RECT rect{0, top, client.right, int16_t(top + itemHeight_)};
             if (ownerDrawn(style_)) {
                 sendDrawItem(hwnd_, ODT_LISTBOX, int16_t(index), ODA_DRAWENTIRE, stateOf(index), dc, rect,
                              entries_.at(index).data);
@@ -456,7 +455,7 @@ LRESULT ListBox::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
             ReleaseCapture();
         }
         return 0;
-    case WM_MOUSEWHEEL: setTop(top_ - signedWord(wParam) * kWheelLines / kWheelDelta); return 0;
+    case WM_MOUSEWHEEL: setTop(top_ - wheelLines(wParam)); return 0;
     case WM_VSCROLL: vscroll(wParam, LOWORD(lParam)); return 0;
     case LB_ADDSTRING: return addString(lParam, true);
     case LB_INSERTSTRING: return insertString(wParam, lParam);
