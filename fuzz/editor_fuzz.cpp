@@ -1,9 +1,10 @@
 // editor_fuzz.cpp - drives the open Formula Editor with random input: clicks on its
 // controls and list entries (also double and right double clicks), typed characters,
 // keys, answers to its message boxes and dialogs, and the passing of time; every kind of
-// item, expression and host callback is in play. After every event the formulas list
-// must name exactly the container's listed expressions (in container order, behind the
-// mode's new-entry item), so that the editor never shows one the container does not hold.
+// item, expression and host callback is in play. After every event that the editor has
+// finished with, the formulas list must name exactly the container's listed expressions
+// (in container order, behind the mode's new-entry item), so that the editor never shows
+// one the container does not hold.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +78,19 @@ HWND editorWindow(const w16::Screen& screen) {
     return 0;
 }
 
+bool reachable(const w16::Screen& screen, HWND window) {
+    for (const w16::WindowView& view : screen.windows) {
+        if (view.hwnd == window) return view.reachable;
+    }
+    return false;
+}
+
+// Checked whenever the editor has finished with an event: while a question or an error
+// of its own is open over it, it is still in the middle of a command (a save asks about the
+// category of the expression it has just parsed).
 void checkFormulasList(const w16::Screen& screen) {
     HWND editor = editorWindow(screen);
-    if (editor == 0) return;
+    if (editor == 0 || !reachable(screen, editor)) return;
     HWND list = GetDlgItem(editor, kFormulasList);
     std::vector<std::string> shown;
     int16_t count = int16_t(SendMessage(list, LB_GETCOUNT, 0, 0));

@@ -1,8 +1,9 @@
 // editor_bench.cpp - opening the Formula Editor to its first idle (the dialog made, its
-// lists filled and arranged, and painted) and closing it, on containers of 20, 200 and
-// 2,000 items and formulas: a fifth of them data items, the rest formulas, with the 45
-// built-in functions. A container's stores hold at most 64 KB, which bounds the count of
-// data items; the counters report the cost per entry, which shows how the cost grows.
+// lists filled and arranged, and painted) and closing it, on containers whose lists grow:
+// 20, 200 and 2,000 formulas over 20 data items, and 20, 200 and 500 data items under 20
+// formulas, with the 45 built-in functions each. A container's item store holds at most
+// 64 KB: about 2,000 formulas of one reference, or some 600 data items (85-byte records),
+// so the data items stop at 500. The counter per_entry shows how the cost grows.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,38 +20,47 @@ int16_t listValues(EC, const char*, HWND, int16_t, int16_t*) { return 1; }
 // as Cancel ends it.
 int16_t closeAtOnce(void*, int32_t) { return 0; }
 
-EC containerOf(int entries) {
-    EC ec = ZEFCREATEEC(0, nullptr, nullptr, ZEF_FLAG_RANGES);
+// A container of `dataItems` data items and `formulas` formulas, each a reference to one
+// of the data items; false when the container cannot hold them.
+bool fill(EC ec, int dataItems, int formulas) {
     FUNDEFINEFUNCTIONS(ec);
-    int dataItems = entries / 5;
     for (int i = 0; i < dataItems; ++i) {
-        std::string name = "Item" + std::to_string(i);
-        test_support::addDataItem(ec, name.c_str(), DT_NUMBER, reinterpret_cast<ZEFPROC>(&valueProc));
+        std::string name = "I" + std::to_string(i);
+        if (test_support::addDataItem(ec, name.c_str(), DT_NUMBER, reinterpret_cast<ZEFPROC>(&valueProc)) != 1) {
+            return false;
+        }
     }
-    for (int i = 0; i < entries - dataItems; ++i) {
-        std::string text = "Item" + std::to_string(i % dataItems);
+    for (int i = 0; i < formulas; ++i) {
+        std::string text = "I" + std::to_string(i % dataItems);
         std::string name = "F" + std::to_string(i);
         ZEFERROR error{};
         int16_t type = 0;
-        ZEFPARSESTRING(ec, text.c_str(), name.c_str(), &error, &type);
+        if (ZEFPARSESTRING(ec, text.c_str(), name.c_str(), &error, &type) == 0) return false;
     }
     ZEFSETLISTVALUESCALLBACK(ec, &listValues);
-    return ec;
+    return true;
 }
 
-void BM_OpenEditorToFirstIdle(benchmark::State& state) {
-    int entries = int(state.range(0));
-    EC ec = containerOf(entries);
+void openToFirstIdle(benchmark::State& state, int dataItems, int formulas) {
+    EC ec = ZEFCREATEEC(0, nullptr, nullptr, ZEF_FLAG_RANGES);
+    if (!fill(ec, dataItems, formulas)) state.SkipWithError("the container cannot hold the entries");
+    // A screen that has gone is forgotten: each opening gets the screen again.
     W16DISPLAY display{nullptr, 1024, 768, &closeAtOnce, nullptr};
-    W16SETDISPLAY(&display);
-    for (auto _ : state) benchmark::DoNotOptimize(ZEFBUILDEXPRESSION(0, ec, 0, 0));
+    for (auto _ : state) {
+        W16SETDISPLAY(&display);
+        benchmark::DoNotOptimize(ZEFBUILDEXPRESSION(0, ec, 0, 0));
+    }
     W16SETDISPLAY(nullptr);
-    if (ZEFGETEXPRESSIONCOUNT(ec) != entries - entries / 5) state.SkipWithError("the container did not take every formula");
     ZEFDESTROYEC(ec);
-    state.counters["entries"] = entries;
-    state.counters["per_entry_us"] =
+    int entries = dataItems + formulas;
+    state.counters["per_entry"] =
         benchmark::Counter(double(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OpenEditorToFirstIdle)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenEditorWithFormulas(benchmark::State& state) { openToFirstIdle(state, 20, int(state.range(0))); }
+BENCHMARK(BM_OpenEditorWithFormulas)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenEditorWithDataItems(benchmark::State& state) { openToFirstIdle(state, int(state.range(0)), 20); }
+BENCHMARK(BM_OpenEditorWithDataItems)->Arg(20)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -238,6 +238,16 @@ TEST_F(EditorTest, CancelKeepsWhatWasSaved) {
     EXPECT_EQ(expressions(), (Pairs{{"Formula1", "Price * 3"}}));
 }
 
+TEST(EditorWithoutContainer, EndsAtOnceWithNoExpression) {
+    Leftovers before = leftovers();
+    {
+        test_support::ScriptedDisplay display;
+        EXPECT_EQ(ZEFBUILDEXPRESSION(0, 0, 0, 0), 0);
+        EXPECT_EQ(display.idleCalls(), 0u);
+    }
+    expectNothingLeft(before);
+}
+
 TEST(EditorWithoutScreen, ShowsError131AndAnswersNoExpression) {
     Leftovers before = leftovers();
     EC ec = ZEFCREATEEC(0, nullptr, nullptr, 0);

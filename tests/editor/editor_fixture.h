@@ -115,6 +115,8 @@ private:
     }
 
     Leftovers before_;
+
+protected:
     std::optional<test_support::ScriptedDisplay> display_;
 };
 

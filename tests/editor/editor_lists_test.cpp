@@ -242,6 +242,31 @@ TEST_F(EditorTest, ParenthesesPutTheSelectionInBracketsAndTheCaretAtTheEnd) {
     open();
 }
 
+// Copy, Cut and Paste work on the formula text; Paste is enabled while the clipboard holds
+// text.
+TEST_F(EditorTest, TheEditButtonsFollowTheSelectionAndTheClipboard) {
+    screen().check([&] { EXPECT_FALSE(enabled(kPaste)); })
+        .then([&] { focus(kFormulaText); })
+        .type("Qty * 2")
+        .then([&] {
+            select(kFormulaText, 0, 3);
+            SendMessage(active(), zef::editor::EXM_NEXTPLACEHOLDER, 0, 0);
+        })
+        .click(Control(kCopy))
+        .check([&] {
+            EXPECT_TRUE(enabled(kPaste));
+            EXPECT_EQ(GetFocus(), control(kFormulaText));
+            select(kFormulaText, 7, 7);
+        })
+        .click(Control(kPaste))
+        .check([&] { EXPECT_EQ(text(kFormulaText), "Qty * 2Qty"); })
+        .click(Control(kCancel));
+    open();
+    OpenClipboard(0);
+    EmptyClipboard();
+    CloseClipboard();
+}
+
 TEST_F(EditorTest, TheStatusLineNeverKeepsTheFocus) {
     screen().clickEntry(Control(kDataItems), "Qty")
         .click(Control(kStatusLine))

@@ -131,6 +131,24 @@ TEST_F(EditorTest, TheEditorOpensTheValuesOfTheNamedItemAtOnce) {
     openOfType(0, std::string(130, 'P').c_str());
 }
 
+// Near the right edge of a small screen the window is pushed back so that it fits.
+TEST_F(EditorTest, TheValuesWindowStaysOnTheScreen) {
+    offerModes();
+    display_.reset();
+    test_support::ScriptedDisplay& small = display_.emplace(560, 420);
+    small
+        .check([&] {
+            HWND window = windowCaptioned("Qty - Values");
+            ASSERT_NE(window, 0);
+            RECT r{};
+            GetWindowRect(window, &r);
+            EXPECT_EQ(r.right, GetSystemMetrics(SM_CXFULLSCREEN));
+            EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYFULLSCREEN));
+        })
+        .click(InEditor(kCancel));
+    openOfType(0, "Qty");
+}
+
 // What a double-clicked value inserts, by the data item's type and the container's date
 // settings; the dates are the country's (United States) month/day/year texts.
 TEST_F(EditorTest, ValueInsertionByTypeAndDateSettings) {
