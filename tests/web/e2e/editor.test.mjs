@@ -102,6 +102,29 @@ test("the Values window inserts a quoted value", async (t) => {
   await zefEdit.ended;
 });
 
+test("the Values window lists 500 values at a time and says when more remain", async (t) => {
+  const rows = ["Code,Name"];
+  for (let i = 599; i >= 0; i--) rows.push(`${i},n${i % 7}`);
+  const { zefEdit, page, editor } = await editorSession(t, ["codes.csv"], (folder) => folder.write("codes.csv", rows.join("\n") + "\n"));
+  const values = valuesWindow(page);
+  const more = editor.locator('[data-id="133"]');
+  await option(editor, 106, "Code").click();
+  await press(editor, 133);
+  await waitAttribute(values.locator(".w16-top"), "data-text", "Code - Values");
+  await waitAttribute(values.locator('[data-id="100"] [role="option"]').first(), "data-text", "0");
+  await waitAttribute(more, "aria-disabled", "false");  // 500 of 600: more remain
+  await press(editor, 133);
+  await waitAttribute(values.locator('[data-id="100"] [role="option"]').first(), "data-text", "500");
+  await waitAttribute(more, "aria-disabled", "true");  // the last 100
+  // Seven distinct names fit one listing: nothing more to list.
+  await option(editor, 106, "Name").click();
+  await waitAttribute(values.locator(".w16-top"), "data-text", "Name - Values");
+  await waitAttribute(values.locator('[data-id="100"] [role="option"]').first(), "data-text", "n0");
+  await waitAttribute(more, "aria-disabled", "true");
+  await press(editor, 2);
+  await zefEdit.ended;
+});
+
 test("a new range fills both Expression words", async (t) => {
   const { zefEdit, page, editor } = await editorSession(t, [orders]);
   await press(editor, 135);  // Range
