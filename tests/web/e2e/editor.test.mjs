@@ -75,7 +75,7 @@ test("a syntax error shows the error dialog with its span selected", async (t) =
   assert.equal(await dialog.locator('[data-id="200"]').getAttribute("data-text"), "Qty * Pricex + 1");
   // The editor behind it is disabled while it is open.
   assert.equal(await page.locator(".w16-window.unreachable").count(), 1);
-  await page.keyboard.press("Escape");  // the dialog's Cancel
+  await press(dialog, 202);  // OK
   await dialog.waitFor({ state: "detached" });
   await waitAttribute(editor.locator('[data-id="100"]'), "data-sel", "6,12");
   await press(editor, 2);  // Cancel
@@ -200,7 +200,7 @@ test("a damaged block opens correction mode and loading goes on", async (t) => {
   const loadError = topWindow(page, "Formula Information");
   await loadError.locator('[data-id="201"]').waitFor();  // after a second
   assert.equal(await loadError.locator('[data-id="201"]').getAttribute("data-text"), "ERR_VAR: Unknown input item.");
-  await page.keyboard.press("Escape");
+  await press(loadError, 202);  // OK
   await typeInto(page, editor, 100, "Quantity * Price");
   await press(editor, 1);
   // Loading goes on; then the editor opens as asked, with the corrected formula listed.
