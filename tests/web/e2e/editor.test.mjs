@@ -241,7 +241,7 @@ test("a reloaded page shows the present state and drives", async (t) => {
   assert.match(ended.err, /the editor was cancelled/);
 });
 
-test("Ctrl+C and Ctrl+V go through the browser's clipboard", async (t) => {
+test("Ctrl+C and Ctrl+V go through the browser's clipboard; other layouts' characters arrive", async (t) => {
   const { zefEdit, page, editor } = await editorSession(t, [orders]);
   await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
   await typeInto(page, editor, 100, "Qty * Price");
@@ -256,6 +256,17 @@ test("Ctrl+C and Ctrl+V go through the browser's clipboard", async (t) => {
   await page.keyboard.press("Control+Shift+Home");
   await page.keyboard.press("Control+V");
   await waitAttribute(editor.locator('[data-id="101"]'), "data-text", "Net");
+  // Keys of other layouts that the layer's United States layout has not: é on a French
+  // keyboard, € with AltGr on a German one; they arrive as characters of code page 1252.
+  await editor.locator('[data-id="100"]').click();
+  await page.keyboard.press("End");
+  await page.keyboard.type(" || 'Caf");
+  await page.evaluate(() => {
+    document.dispatchEvent(new KeyboardEvent("keydown", { key: "é", code: "Digit2", bubbles: true }));
+    document.dispatchEvent(new KeyboardEvent("keydown", { key: "€", code: "KeyE", ctrlKey: true, altKey: true, bubbles: true }));
+  });
+  await page.keyboard.type("'");
+  await waitAttribute(editor.locator('[data-id="100"]'), "data-text", "Qty * Price || 'Café€'");
   await press(editor, 2);
   await zefEdit.ended;
 });

@@ -141,7 +141,9 @@
   // Sends a key press; true when the page should not act on it itself.
   function pressKey(e) {
     const chars = Array.from(e.key);
-    const plain = chars.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey;
+    // AltGr (reported as Ctrl+Alt on some systems) types characters too: € on a German layout.
+    const altGraph = e.getModifierState("AltGraph") || (e.ctrlKey && e.altKey);
+    const plain = chars.length === 1 && !e.metaKey && (altGraph || (!e.ctrlKey && !e.altKey));
     if (plain && !usLayout.has(e.key)) {
       const c = cp1252(chars[0].codePointAt(0));
       if (c >= 0) send(WM_CHAR, 0, 0, c, 0);
