@@ -22,7 +22,7 @@ constexpr ToolClassInfo kToolClasses[kToolClassCount] = {
     {"KXCommandButton21", "BUTTON", kKeepType},
     {"KXStatic21", "STATIC", kKeepType},
     {"KXGroupBox21", "BUTTON", BS_GROUPBOX},
-    {"KXOptionButton21", "BUTTON", BS_RADIOBUTTON},
+    {"KXOptionButton21", "BUTTON", kKeepType},  // its own procedure makes it a radio button
 };
 
 WNDPROC baseProcedures[kToolClassCount];

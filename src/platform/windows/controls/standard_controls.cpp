@@ -1,6 +1,7 @@
 // standard_controls.cpp - registers the standard control classes EDIT, LISTBOX, BUTTON,
 // STATIC and COMBOBOX as global classes of the layer's module, once.
 #include "platform/windows/controls/controls.h"
+#include "platform/windows/layer.h"
 #include "platform/windows/window_object.h"
 
 namespace w16 {
@@ -22,7 +23,7 @@ void RegisterStandardControls() {
         WNDCLASS wc{};
         wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
         wc.lpfnWndProc = standard.proc;
-        wc.hInstance = 0;
+        wc.hInstance = layer::LayerInstance();
         wc.lpszClassName = standard.name;
         RegisterClass(&wc);
     }
