@@ -233,6 +233,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZEFBUILDEXPRESSIONOFTYPE(0, container, start, uint16_t(data[1] & 0x1F), int16_t((data[0] >> 2) & 3),
                              (data[0] & 16) ? "Customer" : "");
     ZEFDESTROYEC(container);
+    // What the user cut or copied stays on the clipboard, as on the platform, until the next input.
+    OpenClipboard(0);
+    EmptyClipboard();
+    CloseClipboard();
     W16SETDISPLAY(nullptr);
     W16VIRTUALCLOCK(0);
     w16::LiveCounts after = w16::CountLiveObjects();
