@@ -161,8 +161,14 @@ test("Delete asks and removes", async (t) => {
   assert.doesNotMatch(zef(["show", "after.zefc"], scratch.folder).out, /Twice/);
 });
 
-test("F1 on a selected function opens its help beside the editor", async (t) => {
+test("F1 on a selected function opens its help beside the editor; the list scrolls by mouse and wheel", async (t) => {
   const { zefEdit, page, editor } = await editorSession(t, [orders]);
+  // The list's scroll bar takes the mouse: its down arrow scrolls one entry.
+  const functions = editor.locator('[data-id="107"]');
+  const box = await functions.boundingBox();
+  await waitAttribute(functions.locator('[role="option"]').first(), "data-text", "@NOW");
+  await page.mouse.click(box.x + box.width - 5, box.y + box.height - 5);
+  await waitAttribute(functions.locator('[role="option"]').first(), "data-text", "@PI");
   await (await scrollTo(page, editor, 107, "StrLeft")).click();
   await page.keyboard.press("F1");
   const help = page.locator("#help");
