@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "dialex21.h"
+#include "edit_command.h"
 #include "zef21.h"
 
 namespace {
@@ -75,6 +76,27 @@ const char* const showDescription = R"(DESCRIPTION
   types, its operator texts, and its formulas, each with its source text, its extended
   text (references to named formulas replaced by their text) and its type.)";
 
+const char* const editSummary = "build formulas in the Formula Editor, in the browser";
+
+const char* const editDescription = R"(DESCRIPTION
+  Opens the Formula Editor over DATA.csv: its columns are the data items (typed as zef run
+  types them), with the built-in functions, the aggregates and @PI and @NOW. zef prints
+  the address of the editor's page (on 127.0.0.1, with a secret token) and opens it in the
+  browser when there is a desktop session. Build formulas by typing or double-clicking,
+  name them and press OK; Cancel or Ctrl+C in the terminal ends the editor too. Formulas
+  saved or deleted in the editor stay so. Then --save writes the container, and zef
+  prints the formulas with their types and the values of the first rows.
+
+  --load starts from a saved container; a formula of it that no longer parses (a column
+  renamed in the file) opens the editor to be corrected before loading goes on. --formula
+  opens the editor on that formula, --range and --set start a new range or set, --item
+  lists the values of that data item at once.)";
+
+const char* const editFooter = R"(EXAMPLES
+  zef edit examples/orders.csv --save orders.zefc
+  zef edit examples/orders.csv --load orders.zefc --formula Amount --save orders.zefc
+  zef edit examples/orders.csv --set --item Region --no-open --port 8021)";
+
 const char* const catalogSummary = "ask the DIALEX21 catalog of SQL dialects";
 
 const char* const catalogDescription = R"(DESCRIPTION
@@ -125,6 +147,22 @@ int main(int argc, char** argv) {
     showCommand->footer(showDescription);
     showCommand->add_option("C.zefc", container, "a container file written by zef run --save")->required()->type_name("");
 
+    zefhost::EditOptions edit;
+    CLI::App* editCommand = app.add_subcommand("edit", editSummary);
+    editCommand->footer(std::string(editDescription) + "\n\n" + editFooter);
+    editCommand->add_option("DATA.csv", edit.data, "the CSV file; its first line names the columns")->required()->type_name("");
+    editCommand->add_option("--formulas", edit.formulasFile, "formulas to start with, one 'Name = formula' per line")
+        ->type_name("FILE");
+    editCommand->add_option("--load", edit.load, "start from the container saved in C.zefc")->type_name("C.zefc");
+    editCommand->add_option("--save", edit.save, "save the container in C.zefc when the editor ends")->type_name("C.zefc");
+    editCommand->add_option("--formula", edit.formula, "open the editor on this formula")->type_name("NAME");
+    editCommand->add_flag("--set", edit.set, "start a new set");
+    editCommand->add_flag("--range", edit.range, "start a new range");
+    editCommand->add_option("--item", edit.item, "list the values of this data item at once")->type_name("NAME");
+    editCommand->add_option("--port", edit.port, "serve the editor on this port of 127.0.0.1 (default: a free one)")
+        ->type_name("N");
+    editCommand->add_flag("--no-open", edit.noOpen, "only print the address; do not open a browser");
+
     zefhost::CatalogOptions catalog;
     CLI::App* catalogCommand = app.add_subcommand("catalog", catalogSummary);
     catalogCommand->footer(catalogDescription);
@@ -154,5 +192,6 @@ int main(int argc, char** argv) {
     if (checkCommand->parsed()) return zefhost::checkCommand(formula, data);
     if (showCommand->parsed()) return zefhost::showCommand(container);
     if (catalogCommand->parsed()) return zefhost::catalogCommand(catalog);
+    if (editCommand->parsed()) return zefhost::editCommand(edit);
     return zefhost::demoCommand();
 }

@@ -6,6 +6,7 @@
 
 #include "block_file.h"
 #include "commands.h"
+#include "container_setup.h"
 #include "csv_reader.h"
 #include "error_report.h"
 #include "output.h"
@@ -19,9 +20,6 @@
 namespace zefhost {
 
 namespace {
-
-constexpr int16_t nameErrorCode = 107;      // ERR_NAME
-constexpr int16_t duplicateNameCode = 126;  // ERR_DUPNAME
 
 // What a formula becomes in the output.
 enum class Role { PerRow, Total, NotEvaluated };
@@ -138,62 +136,17 @@ void explain(const Session& session, const DataTable& table, const std::vector<P
     }
 }
 
-// Parses the formulas into the session; every error is reported; false when any failed.
-bool parseAll(Session& session, const std::vector<FormulaSpec>& specs) {
-    bool ok = true;
-    for (const FormulaSpec& spec : specs) {
-        const ParseOutcome outcome = session.parse(spec.name, spec.text);
-        if (outcome.hexp) continue;
-        ok = false;
-        // A name that is not valid or already taken is the name's fault, not the text's.
-        if (outcome.error.code == nameErrorCode || outcome.error.code == duplicateNameCode) {
-            const ZEFERROR atName{outcome.error.code, 0, static_cast<int16_t>(spec.name.size())};
-            std::fprintf(stderr, "zef: %s: the formula name %s is not valid:\n%s%s", spec.origin.c_str(),
-                         spec.name.c_str(), formatFormulaError(spec.name, atName).c_str(),
-                         reservedWordHint(spec.name, atName).c_str());
-        } else {
-            std::fprintf(stderr, "zef: %s: the formula%s%s does not parse:\n%s", spec.origin.c_str(),
-                         spec.name.empty() ? "" : " ", spec.name.c_str(),
-                         formatFormulaError(spec.text, outcome.error).c_str());
-        }
-    }
-    return ok;
-}
-
 int run(const RunSettings& settings) {
     const RunOptions& options = settings.options;
     try {
         const auto start = Progress::Clock::now();
         DataTable table = DataTable::load(options.data, start);
         Session session(&table);
-        session.registerFunctions();
-
-        std::vector<uint8_t> block;
-        if (!options.load.empty()) {
-            block = readContainerFile(options.load);
-            const BlockSummary summary = summariseBlock(block, options.load);
-            session.registerColumns(summary.dataItems);
-            for (const BlockItem& item : summary.dataItems) {
-                const int column = table.find(item.name);
-                if (column < 0)
-                    throw std::runtime_error("the container of " + options.load + " has the data item " + item.name +
-                                             ", which " + table.fileName + " has no column for");
-                const auto type = static_cast<int16_t>(table.columns[column].type);
-                if (type != item.type)
-                    throw std::runtime_error("the data item " + item.name + " of " + options.load + " is a " +
-                                             typeName(item.type) + ", the column of " + table.fileName +
-                                             " holds " + typeName(type) + " values");
-            }
-            if (!session.load(block)) throw std::runtime_error("the container of " + options.load + " did not load");
-        } else {
-            session.registerColumns();
-        }
-
         std::vector<FormulaSpec> specs;
         if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
         for (std::size_t i = 0; i < options.formulas.size(); ++i)
             specs.push_back(formulaFromSpec(options.formulas[i], "-f " + std::to_string(i + 1)));
-        if (!parseAll(session, specs)) return 1;
+        if (!setUpContainer(session, table, options.load, specs, StaleItems::Refuse)) return 1;
         if (!options.save.empty()) writeContainerFile(options.save, session.block());
 
         const std::vector<PlannedFormula> formulas = planFormulas(session);

@@ -4,11 +4,14 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           bison flex libmuparser-dev libsqlite3-dev sqlite3 libcli11-dev python3 pkg-config man-db
-          libfreetype-dev fonts-liberation2 libpng-dev)
+          libfreetype-dev fonts-liberation2 libpng-dev libcpp-httplib-dev nlohmann-json3-dev chromium nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Debian's nodejs comes without npm, which the browser tests use to set up playwright-core;
+# a nodejs of another origin may carry its own.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "missing packages: ${missing[*]} (run as root to install them)" >&2
