@@ -13,9 +13,9 @@ std::string describeInputError(const InputError& error) {
     return text + ": " + error.what();
 }
 
-CsvReader::CsvReader(std::string_view text, std::string fileName)
-    : text_(text), fileName_(std::move(fileName)) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
+CsvReader::CsvReader(std::string_view text, std::string fileName, std::size_t firstLine, bool fileStart)
+    : text_(text), fileName_(std::move(fileName)), line_(firstLine) {
+    if (fileStart && text_.substr(0, 3) == "\xEF\xBB\xBF") {
         pos_ = 3;
         lineStart_ = 3;
     }

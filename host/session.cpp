@@ -191,14 +191,15 @@ int16_t Session::columnValue(EC ec, HEXP, int16_t capacity, void* result, const 
     if (!session || !session->table_ || !itemName) return 0;
     ++session->valueRequests_;
     const int index = session->columnFor(itemName);
-    if (index < 0 || session->row_ >= session->table_->rows) return 0;
-    const Column& column = session->table_->columns[static_cast<std::size_t>(index)];
-    if (column.type == ColumnType::String) {
-        if (FUNSTRVARRESULT(result, capacity, column.cell(session->row_))) return 1;
-        if (session->oversizedValues_++ == 0) session->firstOversizedRow_ = session->row_ + 1;
+    const Row* row = session->row_;
+    if (index < 0 || !row) return 0;
+    const auto column = static_cast<std::size_t>(index);
+    if (session->table_->columns[column].type == ColumnType::String) {
+        if (FUNSTRVARRESULT(result, capacity, row->fields[column].c_str())) return 1;
+        if (session->oversizedValues_++ == 0) session->firstOversizedRow_ = session->rowNumber_;
         return 0;
     }
-    std::memcpy(result, column.values[session->row_].data(), ZEF_VALUE_SIZE);
+    std::memcpy(result, row->values[column].data(), ZEF_VALUE_SIZE);
     return 1;
 }
 

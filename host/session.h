@@ -81,14 +81,22 @@ public:
     // Evaluates a formula of type Number, DateTime or String for the current row and gives
     // its value as text; false when the evaluation yields no value.
     bool evaluate(const Formula& formula, std::string& text);
-    void setRow(std::size_t row) { row_ = row; }
+    // The record whose values the data items give; null: none (their values are asked for
+    // but not given), as when the formulas are looked at before the rows.
+    void setRow(const Row* row, std::size_t number) {
+        row_ = row;
+        rowNumber_ = number;
+    }
+    Aggregates& aggregates() { return aggregates_; }
     // How many times a data item's value was asked for: a formula whose evaluation asks for
     // none does not depend on the row.
     std::size_t valueRequests() const { return valueRequests_; }
     // The String values that did not fit a value block (65,535 bytes): they reached the
-    // formulas as no value. The first row where it happened, from 1.
+    // formulas as no value. The first row where it happened, by the row numbers given to
+    // setRow.
     std::size_t oversizedValues() const { return oversizedValues_; }
     std::size_t firstOversizedRow() const { return firstOversizedRow_; }
+    void clearOversizedValues() { oversizedValues_ = firstOversizedRow_ = 0; }
 
     static Session* of(EC ec);
     static ZEFPROC resolve(const char* procName);
@@ -103,7 +111,8 @@ private:
     EC ec_ = 0;
     DataTable* table_;
     Aggregates aggregates_;
-    std::size_t row_ = 0;
+    const Row* row_ = nullptr;
+    std::size_t rowNumber_ = 0;
     std::size_t valueRequests_ = 0;
     std::size_t oversizedValues_ = 0;
     std::size_t firstOversizedRow_ = 0;

@@ -1,0 +1,114 @@
+// run_passes.cpp - the aggregates and rows passes, serial or over parts in workers.
+#include "run_passes.h"
+
+#include <cstring>
+
+#include "worker_pool.h"
+
+namespace zefhost {
+
+namespace {
+
+// Parts of at most this size: a worker holds one part's result at a time.
+constexpr uint64_t largestPart = 1 << 20;
+
+// A pass over a part shows no progress: the parent shows the parts done.
+Progress noProgress() { return Progress("", 0, "", Progress::Clock::now()); }
+
+// A pass over the whole input reads the header again, and passes over it.
+void skipHeader(RecordStream& records) {
+    std::vector<std::string> header;
+    std::vector<std::size_t> columns;
+    records.next(header, columns);
+}
+
+}  // namespace
+
+const std::vector<Chunk>& Passes::chunks() {
+    if (chunks_.empty()) {
+        const uint64_t bytes = input_.size() - table_.dataStart;
+        // Four parts per worker at least, so that the workers finish close together.
+        const std::size_t count = static_cast<std::size_t>(std::max<uint64_t>(jobs_ * 4ULL, (bytes + largestPart - 1) / largestPart));
+        chunks_ = planChunks(input_.descriptor(), table_.dataStart, input_.size(), table_.dataLine, count, jobs_,
+                             input_.name());
+    }
+    return chunks_;
+}
+
+unsigned Passes::workers() const {
+    return chunks_.empty() ? 0 : static_cast<unsigned>(std::min<std::size_t>(jobs_, chunks_.size()));
+}
+
+
+void Passes::aggregates(Aggregates& aggregates) {
+    Progress progress("zef: aggregates of " + input_.name(), input_.isFile() ? input_.size() : 0, "bytes", start_);
+    if (jobs_ <= 1) {
+        const auto bytes = input_.fromStart();
+        RecordStream records(*bytes, input_.name());
+        skipHeader(records);
+        aggregatePass(records, table_, aggregates, progress);
+    } else {
+        const std::vector<Chunk>& parts = chunks();
+        const auto work = [&](const Chunk& chunk, std::string& out) {
+            const auto bytes = input_.range(chunk.begin, chunk.end);
+            RecordStream records(*bytes, input_.name(), chunk.firstLine, false);
+            Progress none = noProgress();
+            aggregates.clear();
+            aggregatePass(records, table_, aggregates, none);
+            WireWriter states(out);
+            aggregates.writeStates(states);
+        };
+        const auto take = [&](std::size_t index, std::string_view result) {
+            WireReader states(result);
+            aggregates.mergeStates(states);
+            progress.show(parts[index].end);
+        };
+        runWorkers(parts, jobs_, work, take);
+    }
+    aggregates.finish();
+}
+
+RowTally Passes::rows(const RowJob& job, const RowOutput& output) {
+    Progress progress("zef run", input_.isFile() ? input_.size() : 0, "bytes", start_);
+    if (jobs_ <= 1) {
+        const auto bytes = input_.fromStart();
+        RecordStream records(*bytes, input_.name());
+        skipHeader(records);
+        return rowsPass(records, job, output.writer, progress);
+    }
+    const std::vector<Chunk>& parts = chunks();
+    // A part's result: its tally (of a fixed size), then its rows.
+    std::string emptyTally;
+    WireWriter sizing(emptyTally);
+    RowTally(job.formulas.size()).write(sizing);
+    const auto work = [&](const Chunk& chunk, std::string& out) {
+        const auto bytes = input_.range(chunk.begin, chunk.end);
+        RecordStream records(*bytes, input_.name(), chunk.firstLine, false);
+        Progress none = noProgress();
+        const std::size_t tallyAt = out.size();
+        out += emptyTally;
+        std::unique_ptr<RowWriter> writer;
+        if (output.format) writer = std::make_unique<FormattedRows>(out, *output.format);
+        else writer = std::make_unique<PackedRows>(out);
+        const RowTally tally = rowsPass(records, job, *writer, none);
+        std::string written;
+        WireWriter tallyOut(written);
+        tally.write(tallyOut);
+        std::memcpy(out.data() + tallyAt, written.data(), written.size());
+    };
+    RowTally total(job.formulas.size());
+    const auto take = [&](std::size_t index, std::string_view result) {
+        WireReader in(result);
+        RowTally part(job.formulas.size());
+        part.read(in);
+        total.append(part);
+        const std::string_view rows = in.take(in.remaining());
+        if (output.format) output.stream->write(rows);
+        else unpackRows(rows, job.entries.size(), output.writer);
+        progress.show(parts[index].end);
+    };
+    runWorkers(parts, jobs_, work, take);
+    return total;
+}
+
+}  // namespace zefhost

@@ -1,0 +1,36 @@
+// worker_pool.h - the worker processes of zef run --jobs.
+//
+// The formula engine runs one thread per process, so the parts of a file are computed by
+// processes: each is a fork of zef run when its formulas are parsed (and the aggregates
+// known), so it has its own container, made from the same formulas. Worker w of n takes
+// the parts w, w + n, w + 2n, ...; for each it computes the part's result in memory and
+// sends it through its pipe, which the parent reads in the order of the parts. A worker
+// is thus at most one part ahead of the parent, and memory holds a part's result per
+// worker, whatever the size of the file.
+//
+// A worker that meets a fault sends it in place of its part's result: the parent reports
+// the first fault in the order of the file (InputError with its place, as the serial run
+// reports it), and the parts after it are not used. When the parent stops early, for a
+// fault or because its output failed, it ends the workers (SIGTERM to each of them by its
+// process id) and waits for them, so that none outlives the run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chunk_plan.h"
+
+namespace zefhost {
+
+// Computes a part in a worker: appends the part's result to out. May throw.
+using PartWork = std::function<void(const Chunk& chunk, std::string& out)>;
+// Takes a part's result in the parent, in the order of the parts.
+using PartResult = std::function<void(std::size_t index, std::string_view result)>;
+
+// Runs work over the parts in up to jobs worker processes. Throws the first fault in the
+// order of the parts: InputError as the worker threw it, std::runtime_error otherwise.
+void runWorkers(const std::vector<Chunk>& chunks, unsigned jobs, const PartWork& work, const PartResult& take);
+
+}  // namespace zefhost
