@@ -135,7 +135,7 @@ DataTable DataTable::read(ByteSource& source, const std::string& fileName, const
         row.line = records.recordLine();
         if (count == 0) table.sampleFirstLine = row.line;
         table.sampleLastLine = row.line;
-        checkWidth(table, row);
+        convertRow(table, row);  // the width, and the values of the declared columns
         for (std::size_t i = 0; i < table.columns.size(); ++i) {
             Column& column = table.columns[i];
             if (!column.declared()) observe(column, row.fields[i], row.line);
