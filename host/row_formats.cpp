@@ -7,8 +7,14 @@ namespace zefhost {
 
 namespace {
 
+bool needsQuotes(const std::string& text) {
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
 void appendCsvField(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    if (!needsQuotes(text)) {
         out += text;
         return;
     }

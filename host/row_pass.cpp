@@ -68,6 +68,14 @@ RowTally rowsPass(RecordStream& records, const RowJob& job, RowWriter& writer, P
     RowCells cells;
     cells.texts.resize(job.entries.size());
     cells.missing.resize(job.entries.size());
+    // The totals are the same for every row: their cells are computed once.
+    std::vector<char> fixed(job.entries.size(), 0);
+    for (std::size_t i = 0; i < job.entries.size(); ++i) {
+        const OutputEntry& entry = job.entries[i];
+        if (entry.formula < 0 || job.formulas[static_cast<std::size_t>(entry.formula)].role != Role::Total) continue;
+        fixed[i] = 1;
+        cells.missing[i] = !job.session.evaluate(job.formulas[static_cast<std::size_t>(entry.formula)].formula, cells.texts[i]);
+    }
     job.session.clearOversizedValues();
     while (records.next(row.fields, row.starts)) {
         row.line = records.recordLine();
@@ -79,15 +87,19 @@ RowTally rowsPass(RecordStream& records, const RowJob& job, RowWriter& writer, P
         job.session.setRow(&row, number);
         for (std::size_t i = 0; i < job.entries.size(); ++i) {
             const OutputEntry& entry = job.entries[i];
-            cells.missing[i] = 0;
             if (entry.column >= 0) {
                 dataCell(job, row, entry.column, cells.texts[i]);
-            } else if (!job.session.evaluate(job.formulas[static_cast<std::size_t>(entry.formula)].formula, cells.texts[i])) {
-                cells.texts[i].clear();
-                cells.missing[i] = 1;
-                const auto formula = static_cast<std::size_t>(entry.formula);
-                if (tally.failures[formula]++ == 0) tally.firstFailure[formula] = number;
+                continue;
             }
+            const auto formula = static_cast<std::size_t>(entry.formula);
+            if (fixed[i]) {
+                if (cells.missing[i] && tally.failures[formula]++ == 0) tally.firstFailure[formula] = number;
+                continue;
+            }
+            cells.missing[i] = !job.session.evaluate(job.formulas[formula].formula, cells.texts[i]);
+            if (!cells.missing[i]) continue;
+            cells.texts[i].clear();
+            if (tally.failures[formula]++ == 0) tally.firstFailure[formula] = number;
         }
         writer.row(cells);
     }

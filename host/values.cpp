@@ -1,7 +1,6 @@
 // values.cpp - reading and writing the engine's Number and DateTime values as text.
 #include "values.h"
 
-#include <cstdio>
 #include <cctype>
 #include <cstring>
 
@@ -133,20 +132,37 @@ std::string numberToText(const uint8_t* number) {
     return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
+namespace {
+
+void appendDigits(std::string& text, int value, int digits) {
+    char buffer[8];
+    for (int i = digits - 1; i >= 0; --i, value /= 10) buffer[i] = static_cast<char>('0' + value % 10);
+    text.append(buffer, static_cast<std::size_t>(digits));
+}
+
+}  // namespace
+
 std::string dateToText(const uint8_t* date) {
-    if (date[0] == 0) return std::string();
+    std::string text;
+    if (date[0] == 0) return text;
     DATETIMEREC r;
     DECDATEDECODE(date + 1, date[0], &r);
-    char buffer[96];
-    if (r.hour == 0 && r.minute == 0 && r.second == 0 && r.fraction == 0)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", r.year, r.month, r.day);
-    else if (r.fraction == 0)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", r.year, r.month, r.day, r.hour,
-                      r.minute, r.second);
-    else
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%06d", r.year, r.month, r.day,
-                      r.hour, r.minute, r.second, static_cast<int>(r.fraction));
-    return buffer;
+    appendDigits(text, r.year, 4);
+    text += '-';
+    appendDigits(text, r.month, 2);
+    text += '-';
+    appendDigits(text, r.day, 2);
+    if (r.hour == 0 && r.minute == 0 && r.second == 0 && r.fraction == 0) return text;
+    text += ' ';
+    appendDigits(text, r.hour, 2);
+    text += ':';
+    appendDigits(text, r.minute, 2);
+    text += ':';
+    appendDigits(text, r.second, 2);
+    if (r.fraction == 0) return text;
+    text += '.';
+    appendDigits(text, static_cast<int>(r.fraction), 6);
+    return text;
 }
 
 }  // namespace zefhost

@@ -18,7 +18,9 @@ using ::testing::Not;
 namespace {
 
 const ZefInput unitedStates{nullptr, {"LC_ALL=C"}};
-const ZefInput dayMonthYear{nullptr, {"LC_ALL=en_GB.UTF-8", std::string("LOCPATH=") + ZEF_TEST_LOCALES}};
+const ZefInput dayMonthYear{nullptr,
+                            {"LC_ALL=en_GB.UTF-8", std::string("LOCPATH=") + ZEF_TEST_LOCALES,
+                             std::string("LSAN_OPTIONS=suppressions=") + ZEF_LOCALE_SUPPRESSIONS}};
 
 // A value as a column's only value, and what it becomes: the ISO form of the date read
 // in each country, or nullptr where the column stays String.
