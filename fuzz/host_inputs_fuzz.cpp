@@ -75,16 +75,18 @@ Reading readWhole(std::string_view text) {
 
 void checkParts(const zefhost::InputSource& input, const zefhost::DataTable& table, std::size_t parts) {
     const auto whole = input.range(table.dataStart, input.size());
-    zefhost::RecordStream wholeRecords(*whole, "fuzz.csv", table.dataLine, table.dataStart == 0);
+    zefhost::RecordStream wholeRecords(*whole, "fuzz.csv", table.dataLine, false);
     Reading expected;
     readAll(wholeRecords, table, expected);
 
     Reading split;
-    for (const zefhost::Chunk& chunk : zefhost::planChunks(input.descriptor(), table.dataStart, input.size(),
-                                                           table.dataLine, parts, 2, "fuzz.csv")) {
+    std::size_t line = table.dataLine;
+    for (const zefhost::Chunk& chunk :
+         zefhost::planChunks(input.descriptor(), table.dataStart, input.size(), parts, 2, "fuzz.csv")) {
         const auto bytes = input.range(chunk.begin, chunk.end);
-        zefhost::RecordStream records(*bytes, "fuzz.csv", chunk.firstLine, chunk.begin == 0);
+        zefhost::RecordStream records(*bytes, "fuzz.csv", line, false);
         if (!readAll(records, table, split)) break;
+        line = records.line();
     }
     if (split.records != expected.records || split.fault != expected.fault) std::abort();
 }

@@ -29,8 +29,7 @@ const std::vector<Chunk>& Passes::chunks() {
         const uint64_t bytes = input_.size() - table_.dataStart;
         // Four parts per worker at least, so that the workers finish close together.
         const std::size_t count = static_cast<std::size_t>(std::max<uint64_t>(jobs_ * 4ULL, (bytes + largestPart - 1) / largestPart));
-        chunks_ = planChunks(input_.descriptor(), table_.dataStart, input_.size(), table_.dataLine, count, jobs_,
-                             input_.name());
+        chunks_ = planChunks(input_.descriptor(), table_.dataStart, input_.size(), count, jobs_, input_.name());
     }
     return chunks_;
 }
@@ -51,19 +50,20 @@ void Passes::aggregates(Aggregates& aggregates) {
         const std::vector<Chunk>& parts = chunks();
         const auto work = [&](const Chunk& chunk, std::string& out) {
             const auto bytes = input_.range(chunk.begin, chunk.end);
-            RecordStream records(*bytes, input_.name(), chunk.firstLine, false);
+            RecordStream records(*bytes, input_.name(), 1, false);
             Progress none = noProgress();
             aggregates.clear();
             aggregatePass(records, table_, aggregates, none);
             WireWriter states(out);
             aggregates.writeStates(states);
+            return records.line() - 1;
         };
         const auto take = [&](std::size_t index, std::string_view result) {
             WireReader states(result);
             aggregates.mergeStates(states);
             progress.show(parts[index].end);
         };
-        runWorkers(parts, jobs_, work, take);
+        runWorkers(parts, jobs_, table_.dataLine, work, take);
     }
     aggregates.finish();
 }
@@ -83,7 +83,7 @@ RowTally Passes::rows(const RowJob& job, const RowOutput& output) {
     RowTally(job.formulas.size()).write(sizing);
     const auto work = [&](const Chunk& chunk, std::string& out) {
         const auto bytes = input_.range(chunk.begin, chunk.end);
-        RecordStream records(*bytes, input_.name(), chunk.firstLine, false);
+        RecordStream records(*bytes, input_.name(), 1, false);
         Progress none = noProgress();
         const std::size_t tallyAt = out.size();
         out += emptyTally;
@@ -95,6 +95,7 @@ RowTally Passes::rows(const RowJob& job, const RowOutput& output) {
         WireWriter tallyOut(written);
         tally.write(tallyOut);
         std::memcpy(out.data() + tallyAt, written.data(), written.size());
+        return records.line() - 1;
     };
     RowTally total(job.formulas.size());
     const auto take = [&](std::size_t index, std::string_view result) {
@@ -107,7 +108,7 @@ RowTally Passes::rows(const RowJob& job, const RowOutput& output) {
         else unpackRows(rows, job.entries.size(), output.writer);
         progress.show(parts[index].end);
     };
-    runWorkers(parts, jobs_, work, take);
+    runWorkers(parts, jobs_, table_.dataLine, work, take);
     return total;
 }
 

@@ -16,9 +16,13 @@ namespace zefhost {
 
 namespace {
 
-// A message: its kind and the size of what follows, then that.
+// A message: its kind, the line breaks of the part (when done), the size of what follows,
+// then that.
 enum : uint64_t { partDone = 1, inputFault = 2, otherFault = 3 };
-constexpr std::size_t headerSize = 2 * sizeof(uint64_t);
+struct MessageHeader {
+    uint64_t kind, lineBreaks, size;
+};
+constexpr std::size_t headerSize = sizeof(MessageHeader);
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -45,9 +49,9 @@ bool readAll(int fd, char* data, std::size_t size) {
 }
 
 // The part's result, or the fault met instead, with its kind.
-uint64_t computePart(const PartWork& work, const Chunk& chunk, std::string& message) {
+uint64_t computePart(const PartWork& work, const Chunk& chunk, std::string& message, uint64_t& lineBreaks) {
     try {
-        work(chunk, message);
+        lineBreaks = work(chunk, message);
         return partDone;
     } catch (const InputError& error) {
         message.resize(headerSize);
@@ -74,10 +78,11 @@ uint64_t computePart(const PartWork& work, const Chunk& chunk, std::string& mess
     std::string message;
     for (std::size_t k = first; k < chunks.size(); k += step) {
         message.assign(headerSize, '\0');
-        const uint64_t kind = computePart(work, chunks[k], message);
-        const uint64_t header[2] = {kind, message.size() - headerSize};
-        std::memcpy(message.data(), header, headerSize);
-        if (!writeAll(pipe, message.data(), message.size()) || kind != partDone) break;
+        MessageHeader header{};
+        header.kind = computePart(work, chunks[k], message, header.lineBreaks);
+        header.size = message.size() - headerSize;
+        std::memcpy(message.data(), &header, headerSize);
+        if (!writeAll(pipe, message.data(), message.size()) || header.kind != partDone) break;
     }
     _exit(0);
 }
@@ -125,12 +130,12 @@ public:
     }
 
     // The next message of worker w; throws when the worker ended without sending it.
-    uint64_t receive(std::size_t w, std::string& payload) {
+    MessageHeader receive(std::size_t w, std::string& payload) {
         Worker& worker = workers_[w];
-        uint64_t header[2];
-        bool complete = readAll(worker.pipe, reinterpret_cast<char*>(header), headerSize);
+        MessageHeader header{};
+        bool complete = readAll(worker.pipe, reinterpret_cast<char*>(&header), headerSize);
         if (complete) {
-            payload.resize(static_cast<std::size_t>(header[1]));
+            payload.resize(static_cast<std::size_t>(header.size));
             complete = readAll(worker.pipe, payload.data(), payload.size());
         }
         if (!complete) {
@@ -139,7 +144,7 @@ public:
             worker.pid = -1;
             throw std::runtime_error(describeEnd(status));
         }
-        return header[0];
+        return header;
     }
 
     // Waits for every worker; throws when one did not end normally.
@@ -165,26 +170,29 @@ private:
     std::vector<Worker> workers_;
 };
 
-[[noreturn]] void throwFault(uint64_t kind, std::string_view payload) {
+// The fault a worker sent; its line counts from the part's start, which is on firstLine.
+[[noreturn]] void throwFault(uint64_t kind, std::string_view payload, std::size_t firstLine) {
     WireReader in(payload);
     if (kind != inputFault) throw std::runtime_error(std::string(in.text()));
     const std::string file(in.text());
-    const uint64_t line = in.number();
-    const uint64_t column = in.number();
-    throw InputError(file, static_cast<std::size_t>(line), static_cast<std::size_t>(column), std::string(in.text()));
+    const auto line = static_cast<std::size_t>(in.number());
+    const auto column = static_cast<std::size_t>(in.number());
+    throw InputError(file, line ? line + firstLine - 1 : 0, column, std::string(in.text()));
 }
 
 }  // namespace
 
-void runWorkers(const std::vector<Chunk>& chunks, unsigned jobs, const PartWork& work, const PartResult& take) {
+void runWorkers(const std::vector<Chunk>& chunks, unsigned jobs, std::size_t firstLine, const PartWork& work,
+                const PartResult& take) {
     const std::size_t count = std::min<std::size_t>(jobs, chunks.size());
     Workers workers;
     workers.start(chunks, count, work);
     std::string payload;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
-        const uint64_t kind = workers.receive(k % count, payload);
-        if (kind != partDone) throwFault(kind, payload);
+        const MessageHeader header = workers.receive(k % count, payload);
+        if (header.kind != partDone) throwFault(header.kind, payload, firstLine);
         take(k, payload);
+        firstLine += static_cast<std::size_t>(header.lineBreaks);
     }
     workers.finish();
 }

@@ -8,9 +8,11 @@
 // is thus at most one part ahead of the parent, and memory holds a part's result per
 // worker, whatever the size of the file.
 //
-// A worker that meets a fault sends it in place of its part's result: the parent reports
-// the first fault in the order of the file (InputError with its place, as the serial run
-// reports it), and the parts after it are not used. When the parent stops early, for a
+// A worker reads its part from line 1 on: the parent knows the line a part starts on only
+// when the parts before it are done, from the line breaks each worker counted in its
+// part. A worker that meets a fault sends it in place of its part's result: the parent
+// reports the first fault in the order of the file (InputError with its place in the
+// file, as the serial run reports it), and the parts after it are not used. When the parent stops early, for a
 // fault or because its output failed, it ends the workers (SIGTERM to each of them by its
 // process id) and waits for them, so that none outlives the run.
 #pragma once
@@ -24,13 +26,16 @@
 
 namespace zefhost {
 
-// Computes a part in a worker: appends the part's result to out. May throw.
-using PartWork = std::function<void(const Chunk& chunk, std::string& out)>;
+// Computes a part in a worker, read as if it started on line 1: appends the part's result
+// to out and gives the number of line breaks in the part. May throw.
+using PartWork = std::function<std::size_t(const Chunk& chunk, std::string& out)>;
 // Takes a part's result in the parent, in the order of the parts.
 using PartResult = std::function<void(std::size_t index, std::string_view result)>;
 
-// Runs work over the parts in up to jobs worker processes. Throws the first fault in the
-// order of the parts: InputError as the worker threw it, std::runtime_error otherwise.
-void runWorkers(const std::vector<Chunk>& chunks, unsigned jobs, const PartWork& work, const PartResult& take);
+// Runs work over the parts in up to jobs worker processes; the first part starts on line
+// firstLine. Throws the first fault in the order of the parts: InputError at its place in
+// the file, std::runtime_error otherwise.
+void runWorkers(const std::vector<Chunk>& chunks, unsigned jobs, std::size_t firstLine, const PartWork& work,
+                const PartResult& take);
 
 }  // namespace zefhost
