@@ -1,4 +1,5 @@
-// aggregates.cpp - SUM, AVG, MIN, MAX and COUNT over whole columns of the data table.
+// aggregates.cpp - SUM, AVG, MIN, MAX and COUNT: their states over the rows, merged and
+// finished, and the values the calls give.
 #include "aggregates.h"
 
 #include <algorithm>

@@ -62,7 +62,7 @@ std::vector<uint64_t> countSpans(int fd, const std::vector<uint64_t>& starts, ui
 
 // The first record boundary at or after place, which is inside a quoted field when quoted.
 uint64_t nextBoundary(int fd, uint64_t place, uint64_t end, bool quoted, const std::string& fileName) {
-    char buffer[1 << 16];
+    char buffer[1 << 12];  // a record or two: most cuts are found in the first read
     if (!quoted && readAt(fd, buffer, 1, place - 1, fileName) == 1 && buffer[0] == '\n') return place;
     for (uint64_t at = place; at < end;) {
         const std::size_t got = readAt(fd, buffer, static_cast<std::size_t>(std::min<uint64_t>(sizeof buffer, end - at)), at, fileName);

@@ -1,10 +1,12 @@
 // input_source.cpp - reading a CSV file or stream, again, in parts, or from a spool.
 #include "input_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
-// session.h - one expression container of the zef host over one data table: what the host
-// registers in it (the 45 built-ins, the aggregates, one data item per column), the
-// formulas it parses into it, and the evaluation of those formulas row by row.
+// session.h - one expression container of the zef host over the columns of one CSV file:
+// what the host registers in it (the 45 built-ins, the aggregates, one data item per
+// column), the formulas it parses into it, and the evaluation of those formulas for the
+// record at hand.
 //
 // Besides the built-ins and the aggregates the host offers the constants @PI and @NOW.
 // Every container is made with creation flags 0x84: DISTINCT and ALL are recognised in

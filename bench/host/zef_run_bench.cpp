@@ -5,8 +5,9 @@
 // CPU time of the program and of the processes it started, and its peak memory, as the
 // largest resident set of one of its processes and as the peak of the proportional set
 // sizes of the whole process tree (zef and its workers), sampled every 10 ms. The closing
-// tables give the figures side by side, zef's speed-up over its one-core run, and its
-// time as a ratio to each peer's.
+// tables give the figures side by side (of files under 5,000,000 rows the fastest of
+// three runs), zef's speed-up over its one-core run, and its time as a ratio to each
+// peer's.
 //
 // ZEF_BENCH_ROWS lists the sizes of the files (default 1000000,10000000); they come from
 // scripts/make_sample.py, the generator of the demo's sample, into a temporary folder.
@@ -198,26 +199,31 @@ std::string key(std::size_t rows, const Expression& expression, const std::strin
     return std::to_string(rows) + "/" + expression.name + "/" + tool;
 }
 
+// Keeps the fastest of the runs of a benchmark for the tables.
 void record(benchmark::State& state, const std::string& name, const Measure& measured) {
     if (!measured.ok) state.SkipWithError("the program failed");
     state.SetIterationTime(measured.wall);
     state.counters["cpu_s"] = measured.cpu;
     state.counters["tree_MB"] = measured.treeMb;
     state.counters["rss_MB"] = measured.rssMb;
-    results()[name] = measured;
+    const auto [kept, first] = results().try_emplace(name, measured);
+    if (!first && measured.wall < kept->second.wall) kept->second = measured;
 }
 
 std::string zefTool(unsigned jobs) { return "zef -j" + std::to_string(jobs); }
 
+// A file of millions of rows is measured once per run of the benchmark, smaller ones
+// three times (the tables keep the fastest: the machine may be shared).
 void registerRuns(std::size_t rows) {
+    const int iterations = rows < 5000000 ? 3 : 1;
     std::vector<unsigned> jobs = {1, 2, 4};
     if (allCores() > 4) jobs.push_back(allCores());
     for (const Expression& expression : expressions) {
-        const auto add = [&](const std::string& tool, auto run) {
+        const auto add = [&, iterations](const std::string& tool, auto run) {
             const std::string name = key(rows, expression, tool);
             benchmark::RegisterBenchmark(name.c_str(), [name, run](benchmark::State& state) {
                 for (auto _ : state) record(state, name, run());
-            })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+            })->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
         };
         for (const unsigned n : jobs)
             add(zefTool(n), [rows, &expression, n] { return zefRun(dataFile(rows), expression, n); });
