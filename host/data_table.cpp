@@ -50,9 +50,17 @@ void readHeader(const std::string& fileName, std::size_t line, const std::string
     if (out.header.empty()) throw InputError(fileName, line, column, "a column without a name");
 }
 
-std::string quoted(const std::string& text) {
-    return "\"" + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + "\"";
+// A value as messages show it: on one line, and cut after 40 characters.
+std::string shown(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
+        if (text[i] == '\n') line += "\\n";
+        else if (text[i] != '\r') line += text[i];
+    }
+    return text.size() > 40 ? line + "..." : line;
 }
+
+std::string quoted(const std::string& text) { return "\"" + shown(text) + "\""; }
 
 void checkWidth(const DataTable& table, const Row& row) {
     const std::size_t width = table.columns.size();
@@ -81,8 +89,8 @@ void observe(Column& column, const std::string& field, std::size_t line) {
     if (trimBlanks(field).empty()) return;
     column.anyValue = true;
     Value13 scratch;
-    if (!column.notNumber && !numberFromText(field, scratch)) column.notNumber = RuledOut{field, line};
-    if (!column.notDateTime && !dateFromText(field, scratch)) column.notDateTime = RuledOut{field, line};
+    if (!column.notNumber && !numberFromText(field, scratch)) column.notNumber = RuledOut{shown(field), line};
+    if (!column.notDateTime && !dateFromText(field, scratch)) column.notDateTime = RuledOut{shown(field), line};
 }
 
 void decideType(Column& column) {

@@ -32,7 +32,7 @@ enum class TypeOrigin { Inferred, Header, Option };
 
 // A value that ruled a type out while the type was inferred.
 struct RuledOut {
-    std::string value;
+    std::string value;  // as messages show it: on one line, cut after 40 characters
     std::size_t line = 0;
 };
 

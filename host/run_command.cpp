@@ -128,10 +128,11 @@ std::string typeDecision(const Column& column) {
     if (column.origin == TypeOrigin::Option) return "declared with --type";
     if (!column.anyValue) return "inferred: no values";
     std::string text = "inferred from the values";
+    const char* separator = "; ";
     const auto ruledOut = [&](const char* type, const std::optional<RuledOut>& value) {
         if (!value) return;
-        text += std::string(text.back() == 's' ? "; " : ", ") + "not a " + type + ": \"" + value->value + "\" (line " +
-                groupDigits(value->line) + ")";
+        text += std::string(separator) + "not a " + type + ": \"" + value->value + "\" (line " + groupDigits(value->line) + ")";
+        separator = ", ";
     };
     ruledOut("Number", column.notNumber);
     if (column.type != ColumnType::Number) ruledOut("DateTime", column.notDateTime);
@@ -267,6 +268,58 @@ void reportShortfalls(const std::vector<PlannedFormula>& formulas, const RowTall
                          groupDigits(tally.computed).c_str(), groupDigits(tally.firstFailure[i]).c_str());
 }
 
+// Parses the formulas of --formulas, then those of -f; false when one did not parse.
+bool parseFormulas(Session& session, const RunOptions& options) {
+    std::vector<FormulaSpec> specs;
+    if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
+    for (std::size_t i = 0; i < options.formulas.size(); ++i)
+        specs.push_back(formulaFromSpec(options.formulas[i], "-f " + std::to_string(i + 1)));
+    return parseAll(session, specs);
+}
+
+// Where the rows go: the aligned table, or rows in a format, on standard output or into
+// the file of --out.
+struct Destination {
+    std::unique_ptr<AtomicFile> file;
+    std::FILE* out = stdout;
+    bool aligned = false;
+    std::unique_ptr<RowFormat> format;
+    std::unique_ptr<RowWriter> writer;
+    StreamWriter* stream = nullptr;
+
+    RowOutput rowOutput() const { return RowOutput{*writer, aligned ? nullptr : format.get(), stream}; }
+};
+
+Destination openDestination(const RunSettings& settings, const DataTable& table,
+                            const std::vector<PlannedFormula>& formulas, const OutputPlan& plan) {
+    Destination destination;
+    if (!settings.options.out.empty()) {
+        destination.file = std::make_unique<AtomicFile>(settings.options.out);
+        destination.out = destination.file->stream();
+    }
+    std::vector<OutputColumn> columns;
+    for (const OutputPlan::Entry& entry : plan.entries) {
+        if (entry.column >= 0) {
+            const Column& column = table.columns[entry.column];
+            columns.push_back({column.header, column.type});
+        } else {
+            const Formula& formula = formulas[entry.formula].formula;
+            columns.push_back({formula.name, static_cast<ColumnType>(formula.type)});
+        }
+    }
+    destination.aligned = settings.aligned && !destination.file;
+    destination.format = makeRowFormat(outputFormat(settings.options.format), columns);
+    if (destination.aligned) {
+        if (!settings.title.empty()) std::fprintf(destination.out, "%s\n\n", settings.title.c_str());
+        destination.writer = std::make_unique<AlignedWriter>(destination.out, columns);
+    } else {
+        auto stream = std::make_unique<StreamWriter>(destination.out, *destination.format);
+        destination.stream = stream.get();
+        destination.writer = std::move(stream);
+    }
+    return destination;
+}
+
 int run(const RunSettings& settings) {
     const RunOptions& options = settings.options;
     try {
@@ -274,68 +327,33 @@ int run(const RunSettings& settings) {
         std::vector<TypeChoice> choices;
         for (const std::string& option : options.types) choices.push_back(typeChoiceFromOption(option));
         InputSource input(options.data);
-        DataTable table = [&] {
-            const auto bytes = input.fromStart();
-            return DataTable::read(*bytes, options.data, choices);
-        }();
+        DataTable table = DataTable::read(*input.fromStart(), options.data, choices);
         Session session(&table);
         session.registerFunctions();
         prepareContainer(session, table, options.load);
-
-        std::vector<FormulaSpec> specs;
-        if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
-        for (std::size_t i = 0; i < options.formulas.size(); ++i)
-            specs.push_back(formulaFromSpec(options.formulas[i], "-f " + std::to_string(i + 1)));
-        if (!parseAll(session, specs)) return 1;
+        if (!parseFormulas(session, options)) return 1;
         if (!options.save.empty()) writeContainerFile(options.save, session.block());
 
-        session.aggregates().prepare(session.ec());
+        Aggregates& aggregates = session.aggregates();
+        aggregates.prepare(session.ec());
         const std::vector<PlannedFormula> formulas = planFormulas(session);
         if (options.explain) explain(session, table, formulas);
         const OutputPlan plan = planOutput(settings, table, formulas);
+        const Destination destination = openDestination(settings, table, formulas, plan);
 
-        std::unique_ptr<AtomicFile> file;
-        std::FILE* out = stdout;
-        if (!options.out.empty()) {
-            file = std::make_unique<AtomicFile>(options.out);
-            out = file->stream();
-        }
-        std::vector<OutputColumn> outputColumns;
-        for (const OutputPlan::Entry& entry : plan.entries) {
-            if (entry.column >= 0) {
-                const Column& column = table.columns[entry.column];
-                outputColumns.push_back({column.header, column.type});
-            } else {
-                const Formula& formula = formulas[entry.formula].formula;
-                outputColumns.push_back({formula.name, static_cast<ColumnType>(formula.type)});
-            }
-        }
-        const bool aligned = settings.aligned && !file;
-        const std::unique_ptr<RowFormat> format = makeRowFormat(outputFormat(options.format), outputColumns);
-        std::unique_ptr<RowWriter> writer;
-        StreamWriter* stream = nullptr;
-        if (aligned) {
-            if (!settings.title.empty()) std::fprintf(out, "%s\n\n", settings.title.c_str());
-            writer = std::make_unique<AlignedWriter>(out, outputColumns);
-        } else {
-            auto streamWriter = std::make_unique<StreamWriter>(out, *format);
-            stream = streamWriter.get();
-            writer = std::move(streamWriter);
-        }
-
-        if (session.aggregates().any()) input.spool();
+        if (aggregates.any()) input.spool();
         Passes passes(input, table, chooseJobs(settings, input), start);
-        if (session.aggregates().any()) passes.aggregates(session.aggregates());
-        const RowJob job{table, session, formulas, plan.entries, !aligned && format->wantsValueTexts(), settings.headRows};
-        const RowTally tally = passes.rows(job, RowOutput{*writer, aligned ? nullptr : format.get(), stream});
-        writer->finish();
+        if (aggregates.any()) passes.aggregates(aggregates);
+        const bool valueTexts = !destination.aligned && destination.format->wantsValueTexts();
+        const RowTally tally =
+            passes.rows(RowJob{table, session, formulas, plan.entries, valueTexts, settings.headRows}, destination.rowOutput());
+        destination.writer->finish();
 
-        if (aligned) writeBelowTable(out, session, plan, formulas);
-        if (aligned && settings.headRows && tally.rows > tally.computed)
-            std::fprintf(out, "\n(the first %s of %s rows)\n", groupDigits(tally.computed).c_str(),
+        if (destination.aligned) writeBelowTable(destination.out, session, plan, formulas);
+        if (destination.aligned && settings.headRows && tally.rows > tally.computed)
+            std::fprintf(destination.out, "\n(the first %s of %s rows)\n", groupDigits(tally.computed).c_str(),
                          groupDigits(tally.rows).c_str());
-
-        if (file) file->commit();
+        if (destination.file) destination.file->commit();
         else std::fflush(stdout);
         if (options.explain) explainPasses(table, tally, passes);
         reportShortfalls(formulas, tally);
