@@ -58,6 +58,9 @@ public:
 private:
     std::size_t column() const { return pos_ - lineStart_ + 1; }
     void newLine();
+    // A quoted field from its opening quote, into field; an unquoted one, passed over.
+    void readQuoted(std::string& field);
+    void skipUnquoted();
 
     std::string_view text_;
     std::string fileName_;

@@ -117,9 +117,12 @@ private:
     std::size_t valueRequests_ = 0;
     std::size_t oversizedValues_ = 0;
     std::size_t firstOversizedRow_ = 0;
-    std::map<std::string, int> columnsByItem_;
-    const char* cachedName_ = nullptr;  // the last item name asked for, and its column
-    int cachedColumn_ = -1;
+    std::map<std::string, int, std::less<>> columnsByItem_;
+    struct KnownName {
+        const char* name;  // an item name as the engine passed it
+        int column;
+    };
+    std::vector<KnownName> knownNames_;  // the names asked for, by address
     std::map<HEXP, HGLOBAL> stringBlocks_;
     int32_t id_ = 0;
 };
