@@ -2,19 +2,21 @@
 //
 // The formula engine runs one thread per process, so the parts of a file are computed by
 // processes: each is a fork of zef run when its formulas are parsed (and the aggregates
-// known), so it has its own container, made from the same formulas. Worker w of n takes
-// the parts w, w + n, w + 2n, ...; for each it computes the part's result in memory and
-// sends it through its pipe, which the parent reads in the order of the parts. A worker
-// is thus at most one part ahead of the parent, and memory holds a part's result per
-// worker, whatever the size of the file.
+// known), so it has its own container, made from the same formulas. A worker takes the
+// next part that no worker has taken (a counter in memory the processes share), computes
+// the part's result in memory and sends it through its pipe; the parent takes the results
+// in the order of the parts. So a worker that the machine slows down holds back no other,
+// and a worker takes no part more than twice the number of workers beyond the parent:
+// memory holds at most that many parts' results, whatever the size of the file.
 //
 // A worker reads its part from line 1 on: the parent knows the line a part starts on only
 // when the parts before it are done, from the line breaks each worker counted in its
-// part. A worker that meets a fault sends it in place of its part's result: the parent
-// reports the first fault in the order of the file (InputError with its place in the
-// file, as the serial run reports it), and the parts after it are not used. When the parent stops early, for a
-// fault or because its output failed, it ends the workers (SIGTERM to each of them by its
-// process id) and waits for them, so that none outlives the run.
+// part. A worker that meets a fault sends it in place of its part's result and stops:
+// the parent reports the first fault in the order of the file (InputError with its place
+// in the file, as the serial run reports it), and the parts after it are not used. When
+// the parent stops early, for a fault or because its output failed, it ends the workers
+// (SIGTERM to each of them by its process id) and waits for them, so that none outlives
+// the run.
 #pragma once
 
 #include <functional>
