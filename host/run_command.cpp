@@ -7,6 +7,7 @@
 // otherwise; the output is the same, byte for byte, whatever the number of jobs.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sched.h>
 #include <stdexcept>
 #include <thread>
@@ -327,6 +328,8 @@ int run(const RunSettings& settings) {
         std::vector<TypeChoice> choices;
         for (const std::string& option : options.types) choices.push_back(typeChoiceFromOption(option));
         InputSource input(options.data);
+        std::optional<Passes> passes;
+        if (input.isFile()) passes.emplace(input, chooseJobs(settings, input), start);
         DataTable table = DataTable::read(*input.fromStart(), options.data, choices);
         Session session(&table);
         session.registerFunctions();
@@ -341,12 +344,14 @@ int run(const RunSettings& settings) {
         const OutputPlan plan = planOutput(settings, table, formulas);
         const Destination destination = openDestination(settings, table, formulas, plan);
 
-        if (aggregates.any()) input.spool();
-        Passes passes(input, table, chooseJobs(settings, input), start);
-        if (aggregates.any()) passes.aggregates(aggregates);
+        if (!passes) {  // a stream: read once, unless the aggregates want a copy that can be read again
+            if (aggregates.any()) input.spool();
+            passes.emplace(input, chooseJobs(settings, input), start);
+        }
+        if (aggregates.any()) passes->aggregates(table, aggregates);
         const bool valueTexts = !destination.aligned && destination.format->wantsValueTexts();
         const RowTally tally =
-            passes.rows(RowJob{table, session, formulas, plan.entries, valueTexts, settings.headRows}, destination.rowOutput());
+            passes->rows(RowJob{table, session, formulas, plan.entries, valueTexts, settings.headRows}, destination.rowOutput());
         destination.writer->finish();
 
         if (destination.aligned) writeBelowTable(destination.out, session, plan, formulas);
@@ -355,7 +360,7 @@ int run(const RunSettings& settings) {
                          groupDigits(tally.rows).c_str());
         if (destination.file) destination.file->commit();
         else std::fflush(stdout);
-        if (options.explain) explainPasses(table, tally, passes);
+        if (options.explain) explainPasses(table, tally, *passes);
         reportShortfalls(formulas, tally);
         return 0;
     } catch (const InputError& error) {

@@ -24,12 +24,33 @@ void skipHeader(RecordStream& records) {
 
 }  // namespace
 
-const std::vector<Chunk>& Passes::chunks() {
-    if (chunks_.empty()) {
-        const uint64_t bytes = input_.size() - table_.dataStart;
-        // Four parts per worker at least, so that the workers finish close together.
-        const std::size_t count = static_cast<std::size_t>(std::max<uint64_t>(jobs_ * 4ULL, (bytes + largestPart - 1) / largestPart));
-        chunks_ = planChunks(input_.descriptor(), table_.dataStart, input_.size(), count, jobs_, input_.name());
+Passes::Passes(InputSource& input, unsigned jobs, Progress::Clock::time_point start)
+    : input_(input), jobs_(jobs), start_(start) {
+    if (jobs_ <= 1) return;
+    // Four parts per worker at least, so that the workers finish close together.
+    const std::size_t count = static_cast<std::size_t>(std::max<uint64_t>(jobs_ * 4ULL, (input_.size() + largestPart - 1) / largestPart));
+    cutter_ = std::thread([this, count] {
+        try {
+            cut_ = planChunks(input_.descriptor(), 0, input_.size(), count, jobs_, input_.name());
+        } catch (...) {
+            cutFailure_ = std::current_exception();
+        }
+    });
+}
+
+Passes::~Passes() {
+    if (cutter_.joinable()) cutter_.join();
+}
+
+const std::vector<Chunk>& Passes::chunks(uint64_t dataStart) {
+    if (cutter_.joinable()) {
+        cutter_.join();
+        if (cutFailure_) std::rethrow_exception(cutFailure_);
+        for (Chunk chunk : cut_) {
+            if (chunk.end <= dataStart) continue;  // the header's part
+            chunk.begin = std::max(chunk.begin, dataStart);
+            chunks_.push_back(chunk);
+        }
     }
     return chunks_;
 }
@@ -39,21 +60,21 @@ unsigned Passes::workers() const {
 }
 
 
-void Passes::aggregates(Aggregates& aggregates) {
+void Passes::aggregates(const DataTable& table, Aggregates& aggregates) {
     Progress progress("zef: aggregates of " + input_.name(), input_.isFile() ? input_.size() : 0, "bytes", start_);
     if (jobs_ <= 1) {
         const auto bytes = input_.fromStart();
         RecordStream records(*bytes, input_.name());
         skipHeader(records);
-        aggregatePass(records, table_, aggregates, progress);
+        aggregatePass(records, table, aggregates, progress);
     } else {
-        const std::vector<Chunk>& parts = chunks();
+        const std::vector<Chunk>& parts = chunks(table.dataStart);
         const auto work = [&](const Chunk& chunk, std::string& out) {
             const auto bytes = input_.range(chunk.begin, chunk.end);
             RecordStream records(*bytes, input_.name(), 1, false);
             Progress none = noProgress();
             aggregates.clear();
-            aggregatePass(records, table_, aggregates, none);
+            aggregatePass(records, table, aggregates, none);
             WireWriter states(out);
             aggregates.writeStates(states);
             return records.line() - 1;
@@ -63,7 +84,7 @@ void Passes::aggregates(Aggregates& aggregates) {
             aggregates.mergeStates(states);
             progress.show(parts[index].end);
         };
-        runWorkers(parts, jobs_, table_.dataLine, work, take);
+        runWorkers(parts, jobs_, table.dataLine, work, take);
     }
     aggregates.finish();
 }
@@ -76,7 +97,7 @@ RowTally Passes::rows(const RowJob& job, const RowOutput& output) {
         skipHeader(records);
         return rowsPass(records, job, output.writer, progress);
     }
-    const std::vector<Chunk>& parts = chunks();
+    const std::vector<Chunk>& parts = chunks(job.table.dataStart);
     // A part's result: its tally (of a fixed size), then its rows.
     std::string emptyTally;
     WireWriter sizing(emptyTally);
@@ -108,7 +129,7 @@ RowTally Passes::rows(const RowJob& job, const RowOutput& output) {
         else unpackRows(rows, job.entries.size(), output.writer);
         progress.show(parts[index].end);
     };
-    runWorkers(parts, jobs_, table_.dataLine, work, take);
+    runWorkers(parts, jobs_, job.table.dataLine, work, take);
     return total;
 }
 

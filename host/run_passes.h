@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "chunk_plan.h"
@@ -23,12 +25,17 @@ struct RowOutput {
 
 class Passes {
 public:
-    // jobs: the worker processes; 1 for a pass in this process. More need a file.
-    Passes(InputSource& input, const DataTable& table, unsigned jobs, Progress::Clock::time_point start)
-        : input_(input), table_(table), jobs_(jobs), start_(start) {}
+    // jobs: the worker processes; 1 for the passes in this process. With more (which need
+    // a file) the file is cut into parts at once, by threads, while the run reads the
+    // first rows and the formulas: the cuts need no more than the quotes of the file, and
+    // the header, a whole record, has its quotes in pairs.
+    Passes(InputSource& input, unsigned jobs, Progress::Clock::time_point start);
+    ~Passes();
+    Passes(const Passes&) = delete;
+    Passes& operator=(const Passes&) = delete;
 
     // Adds every row to the aggregates' states, then finishes them.
-    void aggregates(Aggregates& aggregates);
+    void aggregates(const DataTable& table, Aggregates& aggregates);
     RowTally rows(const RowJob& job, const RowOutput& output);
 
     // The parts the passes were split into (1 in this process) and the workers.
@@ -36,12 +43,16 @@ public:
     unsigned workers() const;
 
 private:
-    const std::vector<Chunk>& chunks();
+    // The parts of the rows, which start at dataStart. The thread that cuts the file has
+    // ended then: the workers are forks of a process with one thread.
+    const std::vector<Chunk>& chunks(uint64_t dataStart);
 
     InputSource& input_;
-    const DataTable& table_;
     unsigned jobs_;
     Progress::Clock::time_point start_;
+    std::thread cutter_;
+    std::vector<Chunk> cut_;            // the parts of the whole file, from the cutter
+    std::exception_ptr cutFailure_;
     std::vector<Chunk> chunks_;
 };
 
