@@ -74,15 +74,15 @@ Reading readWhole(std::string_view text) {
 }
 
 void checkParts(const zefhost::InputSource& input, const zefhost::DataTable& table, std::size_t parts) {
-    const auto whole = input.range(table.dataStart, input.size());
-    zefhost::RecordStream wholeRecords(*whole, "fuzz.csv", table.dataLine, false);
+    const auto all = input.range(table.dataStart, input.size());
+    zefhost::RecordStream wholeRecords(*all, "fuzz.csv", table.dataLine, false);
     Reading expected;
     readAll(wholeRecords, table, expected);
 
     Reading split;
     std::size_t line = table.dataLine;
-    for (const zefhost::Chunk& chunk :
-         zefhost::planChunks(input.descriptor(), table.dataStart, input.size(), parts, 2, "fuzz.csv")) {
+    const auto whole = zefhost::planChunks(input.descriptor(), 0, input.size(), parts, 2, "fuzz.csv");
+    for (const zefhost::Chunk& chunk : zefhost::partsFrom(whole, table.dataStart)) {
         const auto bytes = input.range(chunk.begin, chunk.end);
         zefhost::RecordStream records(*bytes, "fuzz.csv", line, false);
         if (!readAll(records, table, split)) break;

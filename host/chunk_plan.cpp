@@ -108,4 +108,14 @@ std::vector<Chunk> planChunks(int fd, uint64_t begin, uint64_t end, std::size_t 
     return chunks;
 }
 
+std::vector<Chunk> partsFrom(const std::vector<Chunk>& chunks, uint64_t from) {
+    std::vector<Chunk> parts;
+    for (Chunk chunk : chunks) {
+        if (chunk.end <= from) continue;
+        chunk.begin = std::max(chunk.begin, from);
+        parts.push_back(chunk);
+    }
+    return parts;
+}
+
 }  // namespace zefhost

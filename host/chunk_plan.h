@@ -28,4 +28,9 @@ struct Chunk {
 std::vector<Chunk> planChunks(int fd, uint64_t begin, uint64_t end, std::size_t count, unsigned threads,
                               const std::string& fileName);
 
+// The parts of a file cut from its start that hold records from from on (a record
+// boundary): the file can be cut before its header is read, since the header, a whole
+// record, has its quotes in pairs.
+std::vector<Chunk> partsFrom(const std::vector<Chunk>& chunks, uint64_t from);
+
 }  // namespace zefhost

@@ -46,11 +46,7 @@ const std::vector<Chunk>& Passes::chunks(uint64_t dataStart) {
     if (cutter_.joinable()) {
         cutter_.join();
         if (cutFailure_) std::rethrow_exception(cutFailure_);
-        for (Chunk chunk : cut_) {
-            if (chunk.end <= dataStart) continue;  // the header's part
-            chunk.begin = std::max(chunk.begin, dataStart);
-            chunks_.push_back(chunk);
-        }
+        chunks_ = partsFrom(cut_, dataStart);
     }
     return chunks_;
 }

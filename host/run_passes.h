@@ -27,8 +27,7 @@ class Passes {
 public:
     // jobs: the worker processes; 1 for the passes in this process. With more (which need
     // a file) the file is cut into parts at once, by threads, while the run reads the
-    // first rows and the formulas: the cuts need no more than the quotes of the file, and
-    // the header, a whole record, has its quotes in pairs.
+    // first rows and the formulas (see partsFrom).
     Passes(InputSource& input, unsigned jobs, Progress::Clock::time_point start);
     ~Passes();
     Passes(const Passes&) = delete;
