@@ -81,7 +81,7 @@ void checkParts(const zefhost::InputSource& input, const zefhost::DataTable& tab
 
     Reading split;
     std::size_t line = table.dataLine;
-    const auto whole = zefhost::planChunks(input.descriptor(), 0, input.size(), parts, 2, "fuzz.csv");
+    const auto whole = zefhost::planChunks(input, 0, input.size(), parts, 2);
     for (const zefhost::Chunk& chunk : zefhost::partsFrom(whole, table.dataStart)) {
         const auto bytes = input.range(chunk.begin, chunk.end);
         zefhost::RecordStream records(*bytes, "fuzz.csv", line, false);

@@ -2,45 +2,31 @@
 #include "chunk_plan.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <exception>
-#include <string>
 #include <thread>
-#include <unistd.h>
-
-#include "csv_reader.h"
 
 namespace zefhost {
 
 namespace {
 
-std::size_t readAt(int fd, char* buffer, std::size_t size, uint64_t offset, const std::string& fileName) {
-    for (;;) {
-        const ssize_t got = pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw InputError(fileName, 0, 0, std::string("cannot read the file: ") + std::strerror(errno));
-    }
-}
-
 // Quotes are rare in most files: memchr leaps from one to the next.
-uint64_t countQuotes(int fd, uint64_t begin, uint64_t end, const std::string& fileName) {
+uint64_t countQuotes(const InputSource& input, uint64_t begin, uint64_t end) {
     uint64_t quotes = 0;
     char buffer[1 << 16];
-    for (uint64_t at = begin; at < end;) {
-        const std::size_t got = readAt(fd, buffer, static_cast<std::size_t>(std::min<uint64_t>(sizeof buffer, end - at)), at, fileName);
-        if (got == 0) break;
-        for (const char* quote = buffer; (quote = static_cast<const char*>(std::memchr(quote, '"', got - static_cast<std::size_t>(quote - buffer))));
+    const auto bytes = input.range(begin, end);
+    while (const std::size_t got = bytes->read(buffer, sizeof buffer)) {
+        for (const char* quote = buffer;
+             (quote = static_cast<const char*>(std::memchr(quote, '"', got - static_cast<std::size_t>(quote - buffer))));
              ++quote)
             ++quotes;
-        at += got;
     }
     return quotes;
 }
 
 // The quotes of every span, counted by threads that each take every threads-th span.
-std::vector<uint64_t> countSpans(int fd, const std::vector<uint64_t>& starts, uint64_t end, unsigned threads,
-                                 const std::string& fileName) {
+std::vector<uint64_t> countSpans(const InputSource& input, const std::vector<uint64_t>& starts, uint64_t end,
+                                 unsigned threads) {
     std::vector<uint64_t> quotes(starts.size());
     std::vector<std::exception_ptr> failures(threads);
     std::vector<std::thread> workers;
@@ -48,7 +34,7 @@ std::vector<uint64_t> countSpans(int fd, const std::vector<uint64_t>& starts, ui
         workers.emplace_back([&, t] {
             try {
                 for (std::size_t k = t; k < starts.size(); k += threads)
-                    quotes[k] = countQuotes(fd, starts[k], k + 1 < starts.size() ? starts[k + 1] : end, fileName);
+                    quotes[k] = countQuotes(input, starts[k], k + 1 < starts.size() ? starts[k + 1] : end);
             } catch (...) {
                 failures[t] = std::current_exception();
             }
@@ -61,12 +47,11 @@ std::vector<uint64_t> countSpans(int fd, const std::vector<uint64_t>& starts, ui
 }
 
 // The first record boundary at or after place, which is inside a quoted field when quoted.
-uint64_t nextBoundary(int fd, uint64_t place, uint64_t end, bool quoted, const std::string& fileName) {
+uint64_t nextBoundary(const InputSource& input, uint64_t place, uint64_t end, bool quoted) {
     char buffer[1 << 12];  // a record or two: most cuts are found in the first read
-    if (!quoted && readAt(fd, buffer, 1, place - 1, fileName) == 1 && buffer[0] == '\n') return place;
-    for (uint64_t at = place; at < end;) {
-        const std::size_t got = readAt(fd, buffer, static_cast<std::size_t>(std::min<uint64_t>(sizeof buffer, end - at)), at, fileName);
-        if (got == 0) break;
+    if (!quoted && input.range(place - 1, place)->read(buffer, 1) == 1 && buffer[0] == '\n') return place;
+    const auto bytes = input.range(place, end);
+    for (uint64_t at = place; const std::size_t got = bytes->read(buffer, sizeof buffer); at += got) {
         for (std::size_t i = 0; i < got; ++i) {
             if (buffer[i] == '"') {
                 quoted = !quoted;
@@ -74,22 +59,21 @@ uint64_t nextBoundary(int fd, uint64_t place, uint64_t end, bool quoted, const s
                 return at + i + 1;
             }
         }
-        at += got;
     }
     return end;
 }
 
 }  // namespace
 
-std::vector<Chunk> planChunks(int fd, uint64_t begin, uint64_t end, std::size_t count, unsigned threads,
-                              const std::string& fileName) {
+std::vector<Chunk> planChunks(const InputSource& input, uint64_t begin, uint64_t end, std::size_t count,
+                              unsigned threads) {
     if (end <= begin) return {};
     count = static_cast<std::size_t>(std::clamp<uint64_t>(count, 1, end - begin));
     const uint64_t span = (end - begin + count - 1) / count;
     std::vector<uint64_t> starts;
     for (uint64_t start = begin; start < end; start += span) starts.push_back(start);
     const std::vector<uint64_t> quotes =
-        countSpans(fd, starts, end, std::max(1U, std::min<unsigned>(threads, static_cast<unsigned>(starts.size()))), fileName);
+        countSpans(input, starts, end, std::max(1U, std::min<unsigned>(threads, static_cast<unsigned>(starts.size()))));
 
     std::vector<Chunk> chunks;
     Chunk chunk{begin, end};
@@ -97,7 +81,7 @@ std::vector<Chunk> planChunks(int fd, uint64_t begin, uint64_t end, std::size_t 
     for (std::size_t k = 1; k < starts.size(); ++k) {
         quotesBefore += quotes[k - 1];
         if (starts[k] <= chunk.begin) continue;  // the last cut lies beyond this span's start
-        const uint64_t cut = nextBoundary(fd, starts[k], end, quotesBefore % 2 != 0, fileName);
+        const uint64_t cut = nextBoundary(input, starts[k], end, quotesBefore % 2 != 0);
         if (cut >= end) break;
         if (cut == chunk.begin) continue;
         chunk.end = cut;

@@ -12,8 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "input_source.h"
 
 namespace zefhost {
 
@@ -21,12 +22,11 @@ struct Chunk {
     uint64_t begin = 0, end = 0;  // bytes of the file
 };
 
-// Cuts the bytes [begin, end) of the file fd, where begin is a record boundary, into at
-// most count parts of whole records (fewer where a record is longer than a span);
-// threads count the spans. Throws InputError (naming fileName) when the file cannot be
-// read.
-std::vector<Chunk> planChunks(int fd, uint64_t begin, uint64_t end, std::size_t count, unsigned threads,
-                              const std::string& fileName);
+// Cuts the bytes [begin, end) of the file, where begin is a record boundary, into at most
+// count parts of whole records (fewer where a record is longer than a span); threads
+// count the spans. Throws InputError when the file cannot be read.
+std::vector<Chunk> planChunks(const InputSource& input, uint64_t begin, uint64_t end, std::size_t count,
+                              unsigned threads);
 
 // The parts of a file cut from its start that hold records from from on (a record
 // boundary): the file can be cut before its header is read, since the header, a whole

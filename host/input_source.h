@@ -35,7 +35,6 @@ public:
     // A file: it can be read again and in parts, and its size is known.
     bool isFile() const { return isFile_; }
     uint64_t size() const { return size_; }
-    int descriptor() const { return fd_; }
 
     // The bytes from the start. From a stream: the first reader keeps what it reads,
     // the next one gives those bytes again and then the rest of the stream.

@@ -31,7 +31,7 @@ Passes::Passes(InputSource& input, unsigned jobs, Progress::Clock::time_point st
     const std::size_t count = static_cast<std::size_t>(std::max<uint64_t>(jobs_ * 4ULL, (input_.size() + largestPart - 1) / largestPart));
     cutter_ = std::thread([this, count] {
         try {
-            cut_ = planChunks(input_.descriptor(), 0, input_.size(), count, jobs_, input_.name());
+            cut_ = planChunks(input_, 0, input_.size(), count, jobs_);
         } catch (...) {
             cutFailure_ = std::current_exception();
         }
