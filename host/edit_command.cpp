@@ -2,11 +2,21 @@
 // Editor through the web display, and when the editor ends saves the container and prints
 // the formulas with their first rows.
 //
+// Before the editor opens, the file is read through once as zef run reads it, so that a
+// fault anywhere in it (a ragged record, a value not of its column's type) stops zef edit
+// at once with its place, as it stops zef run; the editor reads the file again, so a
+// stream (standard input) is first copied to a temporary file.
+//
 // The editor's callbacks: the "Values" window lists a column's distinct values, sorted
-// (Numbers by value, dates by time, texts byte by byte), 500 at a time: the first listing
-// shows the first 500, each listing again the next 500 (after the last, the first again),
-// and the list-again flag tells whether more follow. Deletions are allowed. Help requests
-// open the topics of editor.help beside the editor.
+// and read from the file when they are first asked for (value_listings.h), 500 at a
+// time: the first listing shows the first 500, each listing again the next 500 (after
+// the last, the first again), and the list-again flag tells whether more follow.
+// Deletions are allowed. Help requests open the topics of editor.help beside the editor.
+//
+// When the editor ends, the formulas are listed with their types and texts, and those
+// with a value of their own are computed for the first rows as zef run computes them
+// (after a pass for the aggregates when a formula calls one), shown as zef run shows
+// rows: an aligned table on a terminal, CSV otherwise.
 //
 // The browser is opened (xdg-open) only in a desktop session, and never with the address
 // on its command line, where other users of the machine could read the token: it opens a
@@ -23,8 +33,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -35,7 +43,12 @@
 #include "editor_help.h"
 #include "error_report.h"
 #include "output.h"
+#include "progress.h"
+#include "record_stream.h"
+#include "row_pass.h"
+#include "run_passes.h"
 #include "session.h"
+#include "value_listings.h"
 #include "w16web.h"
 #include "zef21.h"
 
@@ -45,65 +58,28 @@ namespace zefhost {
 
 namespace {
 
-constexpr std::size_t valuesPerListing = 500;
 constexpr std::size_t rowsShown = 5;
 
 // ---- the Values window -------------------------------------------------------------------
 
-struct ValueListing {
-    std::vector<std::string> values;  // distinct, sorted
-    std::size_t next = 0;             // the first value of the next listing
-};
+ValueListings* valueListings = nullptr;  // the running editor's
 
-class ValueLists {
-public:
-    explicit ValueLists(const DataTable& table) : table_(table) {}
-
-    // Fills the list box with the next values of the item; true when more remain.
-    bool list(const std::string& item, HWND listBox, bool first) {
-        ValueListing& listing = listingOf(item);
-        if (first || listing.next >= listing.values.size()) listing.next = 0;
-        SendMessage(listBox, LB_RESETCONTENT, 0, 0);
-        const std::size_t end = std::min(listing.next + valuesPerListing, listing.values.size());
-        for (std::size_t i = listing.next; i < end; ++i)
-            SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(listing.values[i].c_str()));
-        listing.next = end;
-        return end < listing.values.size();
-    }
-
-private:
-    ValueListing& listingOf(const std::string& item) {
-        auto known = listings_.find(item);
-        if (known != listings_.end()) return known->second;
-        ValueListing& listing = listings_[item];
-        const int index = table_.find(item);
-        if (index < 0) return listing;
-        const Column& column = table_.columns[static_cast<std::size_t>(index)];
-        std::vector<std::size_t> rows;
-        for (std::size_t row = 0; row < table_.rows; ++row)
-            if (!column.isNull(row)) rows.push_back(row);
-        auto before = [&column](std::size_t a, std::size_t b) {
-            if (column.type == ColumnType::Number)
-                return KITNUMCOMPARE(column.values[a].data(), column.values[b].data()) < 0;
-            if (column.type == ColumnType::DateTime) return dateToText(column.values[a].data()) < dateToText(column.values[b].data());
-            return std::strcmp(column.cell(a), column.cell(b)) < 0;
-        };
-        std::sort(rows.begin(), rows.end(), before);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (i == 0 || before(rows[i - 1], rows[i])) listing.values.emplace_back(column.cell(rows[i]));
-        return listing;
-    }
-
-    const DataTable& table_;
-    std::map<std::string, ValueListing> listings_;
-};
-
-ValueLists* valueLists = nullptr;  // the running editor's
-
+// A fault met while the values are read (the file changed since the editor opened) is
+// reported on standard error; the list stays empty.
 int16_t listValues(EC, const char* itemName, HWND listBox, int16_t firstListing, int16_t* listAgain) {
-    if (!valueLists || !itemName) return 0;
-    const bool more = valueLists->list(itemName, listBox, firstListing != 0);
-    if (listAgain) *listAgain = more ? 1 : 0;
+    if (!valueListings || !itemName) return 0;
+    ValueListing listing;
+    try {
+        listing = valueListings->list(itemName, firstListing != 0);
+    } catch (const InputError& error) {
+        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zef: %s\n", error.what());
+    }
+    SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    for (const std::string& value : listing.values)
+        SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.c_str()));
+    if (listAgain) *listAgain = listing.more ? 1 : 0;
     return 1;
 }
 
@@ -223,40 +199,54 @@ std::string helpFolder() {
     return exe.substr(0, exe.rfind('/') + 1);
 }
 
+// The rows of the file, as the reading before the editor found them.
+struct FileRows {
+    std::size_t count = 0;  // every row
+    uint64_t shownEnd = 0;  // the offset after the rows shown at the end
+};
+
+FileRows readThrough(InputSource& input, const DataTable& table) {
+    FileRows rows{0, table.dataStart};
+    DataRecords data(input);
+    Progress progress("zef edit: reading " + input.name(), input.size(), "bytes", Progress::Clock::now());
+    std::size_t seen = 0;
+    rows.count = eachRow(data.records(), table, progress, [&](const Row&) {
+        if (++seen <= rowsShown) rows.shownEnd = data.records().offset();
+    });
+    return rows;
+}
+
 // The formulas with their types and texts, then the values of the first rows.
-void printFormulas(Session& session, const DataTable& table) {
-    const std::vector<Formula> formulas = session.formulas();
+void printFormulas(Session& session, const DataTable& table, InputSource& input, const FileRows& rows) {
+    Aggregates& aggregates = session.aggregates();
+    aggregates.prepare(session.ec());
+    const std::vector<PlannedFormula> formulas = planFormulas(session);
+    if (aggregates.any()) Passes(input, 1, Progress::Clock::now()).aggregates(table, aggregates);
     if (formulas.empty()) {
         std::printf("The container holds no formulas.\n");
         return;
     }
     std::size_t width = 0;
-    for (const Formula& formula : formulas) width = std::max(width, formula.name.size());
+    for (const PlannedFormula& planned : formulas) width = std::max(width, planned.formula.name.size());
     std::printf("Formulas\n");
-    for (const Formula& formula : formulas)
-        std::printf("  %-*s  %-18s %s\n", static_cast<int>(width), formula.name.c_str(),
-                    describeType(formula.category, formula.type).c_str(), formula.text.c_str());
+    for (const PlannedFormula& planned : formulas)
+        std::printf("  %-*s  %-18s %s\n", static_cast<int>(width), planned.formula.name.c_str(),
+                    describeType(planned.formula.category, planned.formula.type).c_str(), planned.formula.text.c_str());
+    std::vector<OutputEntry> entries;
     std::vector<OutputColumn> columns;
-    std::vector<const Formula*> shown;
-    for (const Formula& formula : formulas)
-        if (formula.category == Category::Formula) {
-            columns.push_back({formula.name, formula.type == DT_NUMBER});
-            shown.push_back(&formula);
+    for (std::size_t i = 0; i < formulas.size(); ++i)
+        if (formulas[i].role != Role::NotEvaluated) {
+            entries.push_back({-1, static_cast<int>(i)});
+            columns.push_back({formulas[i].formula.name, static_cast<ColumnType>(formulas[i].formula.type)});
         }
-    if (shown.empty()) return;
-    const std::size_t rows = std::min(rowsShown, table.rows);
-    std::printf("\nThe first %zu of %s rows\n", rows, groupDigits(table.rows).c_str());
-    std::unique_ptr<RowWriter> writer;
-    if (isatty(STDOUT_FILENO)) writer = std::make_unique<AlignedWriter>(stdout, columns);
-    else writer = std::make_unique<CsvWriter>(stdout, columns);
-    std::vector<std::string> cells(shown.size());
-    for (std::size_t row = 0; row < rows; ++row) {
-        session.setRow(row);
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            if (!session.evaluate(*shown[i], cells[i])) cells[i].clear();
-        writer->row(cells);
-    }
-    writer->finish();
+    if (entries.empty()) return;
+    std::printf("\nThe first %zu of %s rows\n", std::min(rowsShown, rows.count), groupDigits(rows.count).c_str());
+    const std::unique_ptr<ByteSource> shown = input.range(table.dataStart, rows.shownEnd);
+    RecordStream records(*shown, input.name(), table.dataLine, false);
+    const RowDestination destination(stdout, columns, isatty(STDOUT_FILENO) != 0, OutputFormat::Csv);
+    Progress none("", 0, "", Progress::Clock::now());
+    rowsPass(records, RowJob{table, session, formulas, entries}, *destination.writer, none);
+    destination.writer->finish();
 }
 
 }  // namespace
@@ -266,10 +256,15 @@ int editCommand(const EditOptions& options) {
         if (!options.load.empty() && !options.formulasFile.empty())
             throw std::runtime_error("--formulas and --load cannot be given together");
         if (options.set && options.range) throw std::runtime_error("--set and --range cannot be given together");
-        DataTable table = DataTable::load(options.data);
+        std::vector<TypeChoice> choices;
+        for (const std::string& option : options.types) choices.push_back(typeChoiceFromOption(option));
+        InputSource input(options.data);
+        DataTable table = DataTable::read(*input.fromStart(), options.data, choices);
+        input.spool();
+        const FileRows rows = readThrough(input, table);
         Session session(&table);
-        ValueLists values(table);
-        valueLists = &values;
+        ValueListings values(input, table);
+        valueListings = &values;
         ZEFSETLISTVALUESCALLBACK(session.ec(), &listValues);
         ZEFSETDELPERMISSIONCALLBACK(session.ec(), &allowDeletion);
         ZEFSETHELPPATH(session.ec(), helpFolder().c_str(), GetModuleHandle(nullptr));
@@ -290,15 +285,15 @@ int editCommand(const EditOptions& options) {
             std::vector<FormulaSpec> specs;
             if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
             if (!setUpContainer(session, table, options.load, specs, StaleItems::Drop)) {
-                valueLists = nullptr;
+                valueListings = nullptr;
                 return 1;
             }
             result = runEditor(session, options);
         }
-        valueLists = nullptr;
+        valueListings = nullptr;
         std::fprintf(stderr, result ? "zef edit: the editor ended with OK\n" : "zef edit: the editor was cancelled\n");
         if (!options.save.empty()) writeContainerFile(options.save, session.block());
-        printFormulas(session, table);
+        printFormulas(session, table, input, rows);
         std::fflush(stdout);
         return 0;
     } catch (const InputError& error) {
@@ -306,7 +301,7 @@ int editCommand(const EditOptions& options) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zef: %s\n", error.what());
     }
-    valueLists = nullptr;
+    valueListings = nullptr;
     return 1;
 }
 

@@ -145,7 +145,7 @@ test("a new range fills both Expression words", async (t) => {
 test("Delete asks and removes", async (t) => {
   const { scratch, zefEdit, page, editor } = await editorSession(t,
     [orders, "--formulas", "start.formulas", "--save", "after.zefc"],
-    (folder) => folder.write("start.formulas", "Amount = Qty * Price\nTwice = Qty * 2\n"));
+    (folder) => folder.write("start.formulas", "Amount = Qty * Price\nTwice = Qty * 2\nShare = Qty / SUM(Qty)\n"));
   await option(editor, 114, "Twice").click();
   await waitAttribute(editor.locator('[data-id="116"]'), "aria-disabled", "false");
   await press(editor, 116);
@@ -158,6 +158,8 @@ test("Delete asks and removes", async (t) => {
   await press(editor, 2);
   const ended = await zefEdit.ended;
   assert.doesNotMatch(ended.out, /Twice/);
+  // The first rows as zef run computes them, the aggregate over the whole file.
+  assert.match(ended.out, /\nThe first 5 of 1,000 rows\nAmount,Share\n280\.08,0\.002183803457688808007279\n43\.6,/);
   assert.doesNotMatch(zef(["show", "after.zefc"], scratch.folder).out, /Twice/);
 });
 
