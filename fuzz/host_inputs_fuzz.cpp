@@ -1,14 +1,16 @@
 // host_inputs_fuzz.cpp - the zef host's CSV reading (type inference, typed values, the
 // records read a block at a time and in the parts the worker processes get) and its
 // container-block summary on arbitrary bytes: every input must give a table or an
-// InputError, never a crash or a read past the input; and the records read in parts must
-// be those read whole, with the same lines, up to the same first fault.
+// InputError, never a crash or a read past the input; the records read in parts must be
+// those read whole, with the same lines, up to the same first fault; and the values of
+// each column listed through small windows must be those listed through one window.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "data_table.h"
 #include "input_source.h"
 #include "record_stream.h"
+#include "value_listings.h"
 
 namespace {
 
@@ -91,6 +94,30 @@ void checkParts(const zefhost::InputSource& input, const zefhost::DataTable& tab
     if (split.records != expected.records || split.fault != expected.fault) std::abort();
 }
 
+// Every value of the column, listing after listing, or the fault that stopped them.
+std::vector<std::string> listAll(zefhost::ValueListings& listings, const std::string& item) {
+    std::vector<std::string> values;
+    try {
+        zefhost::ValueListing listing = listings.list(item, true);
+        values = listing.values;
+        while (listing.more) {
+            listing = listings.list(item, false);
+            values.insert(values.end(), listing.values.begin(), listing.values.end());
+        }
+    } catch (const zefhost::InputError& error) {
+        values.push_back("fault: " + zefhost::describeInputError(error));
+    }
+    return values;
+}
+
+// The first three columns: every window is a read of the whole input.
+void checkValueWindows(zefhost::InputSource& input, const zefhost::DataTable& table) {
+    constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
+    zefhost::ValueListings small(input, table, {2, 3, 8, 16}), whole(input, table, {all, all, all, all});
+    for (std::size_t i = 0; i < table.columns.size() && i < 3; ++i)
+        if (listAll(small, table.columns[i].header) != listAll(whole, table.columns[i].header)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -104,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zefhost::InputSource input("/proc/self/fd/" + std::to_string(fd));
         const zefhost::DataTable table = zefhost::DataTable::read(*input.fromStart(), "fuzz.csv");
         checkParts(input, table, size % 7 + 2);
+        checkValueWindows(input, table);
     } catch (const zefhost::InputError&) {
     }
     close(fd);
