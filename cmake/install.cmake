@@ -5,8 +5,9 @@
 include(CMakePackageConfigHelpers)
 
 install(FILES include/zef21.h include/dialex21.h include/kitlib21.h include/decmat21.h include/w16.h
+              include/w16web.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-set(zef_install_targets w16 decmat21 kitlib21 zef21)
+set(zef_install_targets w16 w16web decmat21 kitlib21 zef21)
 if(TARGET dialex21)
   list(APPEND zef_install_targets dialex21)
 endif()
@@ -26,7 +27,7 @@ foreach(lib IN LISTS zef_install_targets)
   set(PC_NAME ${lib})
   if(lib STREQUAL "zef21")
     set(PC_REQUIRES "kitlib21 decmat21 w16")
-  elseif(lib STREQUAL "kitlib21" OR lib STREQUAL "dialex21")
+  elseif(lib STREQUAL "kitlib21" OR lib STREQUAL "dialex21" OR lib STREQUAL "w16web")
     set(PC_REQUIRES "w16")
   else()
     set(PC_REQUIRES "")

@@ -1,10 +1,10 @@
-// aggregates.cpp - SUM, AVG, MIN, MAX and COUNT over whole columns of the data table.
+// aggregates.cpp - SUM, AVG, MIN, MAX and COUNT: their states over the rows, merged and
+// finished, and the values the calls give.
 #include "aggregates.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <set>
 
 namespace zefhost {
 
@@ -26,24 +26,29 @@ bool isNameChar(unsigned char c) {
     return std::isalnum(c) || c == '@' || c == '#' || c == '$' || c == '_' || c == '.' || c >= 0x81;
 }
 
-struct DateKey {
-    int16_t year, month, day, hour, minute, second;
-    int32_t fraction;
-    auto operator<=>(const DateKey&) const = default;
-};
-DateKey dateKey(const Value13& v) {
-    DATETIMEREC r;
-    DECDATEDECODE(v.data() + 1, v[0], &r);
-    return {r.year, r.month, r.day, r.hour, r.minute, r.second, r.fraction};
-}
-
-bool numberLess(const Value13* a, const Value13* b) { return KITNUMCOMPARE(a->data(), b->data()) < 0; }
-bool numberEqual(const Value13* a, const Value13* b) { return KITNUMCOMPARE(a->data(), b->data()) == 0; }
-bool dateLess(const Value13* a, const Value13* b) { return dateKey(*a) < dateKey(*b); }
-
-void numberFromCount(Value13& value, std::size_t count) {
+Value13 numberFromCount(std::size_t count) {
+    Value13 value{};
     const std::string digits = std::to_string(count);
     KITNUMFROMTEXT(value.data(), digits.c_str());
+    return value;
+}
+
+// The text a DISTINCT call tells values apart by: equal values have equal texts.
+std::string distinctText(ColumnType type, const Value13& value, const std::string& field) {
+    if (type == ColumnType::String) return field;
+    return type == ColumnType::Number ? numberToText(value.data()) : dateToText(value.data());
+}
+
+std::optional<AggregateFunction> functionNamed(const std::string& name) {
+    static const std::map<std::string, AggregateFunction> functions = {
+        {"SUM", AggregateFunction::Sum}, {"AVG", AggregateFunction::Avg}, {"MIN", AggregateFunction::Min},
+        {"MAX", AggregateFunction::Max}, {"COUNT", AggregateFunction::Count}};
+    const auto found = functions.find(name);
+    return found == functions.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool isLeastOrGreatest(AggregateFunction function) {
+    return function == AggregateFunction::Min || function == AggregateFunction::Max;
 }
 
 }  // namespace
@@ -78,7 +83,8 @@ std::vector<AggregateCall> findAggregateCalls(std::string_view text, const std::
         }
         const std::string_view name = readName();
         std::size_t afterName = pos;
-        while (afterName < text.size() && text[afterName] == ' ') ++afterName;
+        while (afterName < text.size() && (text[afterName] == ' ' || text[afterName] == '\t' || text[afterName] == '\n'))
+            ++afterName;
         if (afterName >= text.size() || text[afterName] != '(' ||
             std::find(functions.begin(), functions.end(), name) == functions.end())
             continue;
@@ -142,99 +148,163 @@ Quantifier Aggregates::quantifierOf(EC ec, HEXP hexp, const std::string& functio
     return Quantifier::None;
 }
 
-const Value13* Aggregates::numberOrDate(const std::string& function, int columnIndex, Quantifier quantifier) {
-    const auto key = std::make_tuple(function, columnIndex, quantifier);
-    if (auto found = values_.find(key); found != values_.end()) return &found->second;
+void AggregateState::consider(const AggregateKey& key, ColumnType type, const Value13& value, const std::string& text) {
+    bool better = !hasBest_;
+    if (hasBest_) {
+        const bool less = type == ColumnType::String ? text < bestText_ : valueLess(type, value, best_);
+        const bool greater = type == ColumnType::String ? bestText_ < text : valueLess(type, best_, value);
+        better = key.function == AggregateFunction::Min ? less : greater;
+    }
+    if (!better) return;
+    hasBest_ = true;
+    if (type == ColumnType::String) bestText_ = text;
+    else best_ = value;
+}
 
-    Value13 result{};
-    if (function == "COUNT") {
-        std::size_t count = table_->rows;
-        if (columnIndex >= 0) {
-            const Column& column = table_->columns[columnIndex];
-            count = 0;
-            if (quantifier == Quantifier::Distinct) {
-                if (column.type == ColumnType::String) {
-                    std::set<std::string_view> seen;
-                    for (std::size_t row = 0; row < table_->rows; ++row)
-                        if (!column.isNull(row)) seen.insert(column.cell(row));
-                    count = seen.size();
-                } else if (column.type == ColumnType::DateTime) {
-                    std::set<DateKey> seen;
-                    for (std::size_t row = 0; row < table_->rows; ++row)
-                        if (!column.isNull(row)) seen.insert(dateKey(column.values[row]));
-                    count = seen.size();
-                } else {
-                    std::set<const Value13*, decltype(&numberLess)> seen(&numberLess);
-                    for (std::size_t row = 0; row < table_->rows; ++row)
-                        if (!column.isNull(row)) seen.insert(&column.values[row]);
-                    count = seen.size();
-                }
-            } else {
-                for (std::size_t row = 0; row < table_->rows; ++row) count += column.isNull(row) ? 0 : 1;
-            }
-        }
-        numberFromCount(result, count);
+void AggregateState::add(const AggregateKey& key, const DataTable& table, const Row& row) {
+    if (key.column < 0) {  // COUNT(*)
+        ++count_;
+        return;
+    }
+    const auto index = static_cast<std::size_t>(key.column);
+    const ColumnType type = table.columns[index].type;
+    const std::string& field = row.fields[index];
+    const Value13& value = row.values[index];
+    if (isNull(type, field, value)) return;
+    if (isLeastOrGreatest(key.function)) {
+        consider(key, type, value, field);
+    } else if (key.distinct) {
+        distinct_.insert(distinctText(type, value, field));
     } else {
-        const Column& column = table_->columns[columnIndex];
-        std::vector<const Value13*> chosen;
-        for (std::size_t row = 0; row < table_->rows; ++row)
-            if (!column.isNull(row)) chosen.push_back(&column.values[row]);
-        const auto less = column.type == ColumnType::Number ? &numberLess : &dateLess;
-        if (function == "MIN" || function == "MAX") {
-            if (!chosen.empty())
-                result = function == "MIN" ? **std::min_element(chosen.begin(), chosen.end(), less)
-                                           : **std::max_element(chosen.begin(), chosen.end(), less);
-        } else if (column.type == ColumnType::Number) {  // SUM and AVG
-            if (quantifier == Quantifier::Distinct) {
-                std::sort(chosen.begin(), chosen.end(), &numberLess);
-                chosen.erase(std::unique(chosen.begin(), chosen.end(), &numberEqual), chosen.end());
-            }
-            KITNUMSETZERO(result.data());
-            for (const Value13* value : chosen) KITNUMADD(result.data(), result.data(), value->data());
-            if (function == "AVG") {
-                if (chosen.empty()) {
-                    KITNUMSETNULL(result.data());
-                } else {
-                    Value13 count;
-                    numberFromCount(count, chosen.size());
-                    KITNUMDIVIDE(result.data(), result.data(), count.data());
-                }
-            }
+        if (key.function != AggregateFunction::Count) sum_.add(value.data());
+        ++count_;
+    }
+}
+
+void AggregateState::merge(const AggregateKey& key, const DataTable& table, const AggregateState& later) {
+    count_ += later.count_;
+    sum_.add(later.sum_);
+    distinct_.insert(later.distinct_.begin(), later.distinct_.end());
+    if (later.hasBest_) {
+        const ColumnType type = table.columns[static_cast<std::size_t>(key.column)].type;
+        consider(key, type, later.best_, later.bestText_);
+    }
+}
+
+void AggregateState::write(WireWriter& out) const {
+    out.number(count_);
+    sum_.write(out);
+    out.number(hasBest_ ? 1 : 0);
+    out.bytes(best_.data(), best_.size());
+    out.text(bestText_);
+    out.number(distinct_.size());
+    for (const std::string& text : distinct_) out.text(text);
+}
+
+void AggregateState::read(WireReader& in) {
+    count_ = in.number();
+    sum_.read(in);
+    hasBest_ = in.number() != 0;
+    in.bytes(best_.data(), best_.size());
+    bestText_ = in.text();
+    for (uint64_t count = in.number(); count > 0; --count) distinct_.emplace(in.text());
+}
+
+AggregateState::Result AggregateState::result(const AggregateKey& key) const {
+    Result result;
+    if (isLeastOrGreatest(key.function)) {
+        if (hasBest_) {
+            result.value = best_;
+            result.text = bestText_;
+        }
+        return result;
+    }
+    const std::size_t count = key.distinct ? distinct_.size() : count_;
+    if (key.function == AggregateFunction::Count) {
+        result.value = numberFromCount(count);
+        return result;
+    }
+    ExactSum distinctSum;
+    for (const std::string& text : distinct_) {
+        Value13 value{};
+        KITNUMFROMTEXT(value.data(), text.c_str());
+        distinctSum.add(value.data());
+    }
+    result.value = key.distinct ? distinctSum.value() : sum_.value();
+    if (key.function == AggregateFunction::Avg) {
+        if (count == 0) KITNUMSETNULL(result.value.data());
+        else KITNUMDIVIDE(result.value.data(), result.value.data(), numberFromCount(count).data());
+    }
+    return result;
+}
+
+std::optional<AggregateKey> Aggregates::keyOf(const std::string& function, const char* argument,
+                                              Quantifier quantifier) const {
+    const auto named = functionNamed(function);
+    if (!named || !table_) return std::nullopt;
+    const int column = argument ? table_->find(argument) : -1;
+    if (argument ? column < 0 : *named != AggregateFunction::Count) return std::nullopt;
+    // MIN and MAX are the same over the distinct values.
+    return AggregateKey{*named, column, quantifier == Quantifier::Distinct && !isLeastOrGreatest(*named)};
+}
+
+void Aggregates::prepare(EC ec) {
+    std::vector<std::string> names;
+    for (const AggregateDefinition& definition : definitions) names.emplace_back(definition.name);
+    const int16_t count = ZEFGETEXPRESSIONCOUNT(ec);
+    for (int16_t ordinal = 0; ordinal < count; ++ordinal) {
+        const HEXP hexp = ZEFHEXPFROMORDINAL(ec, ordinal);
+        std::string text(static_cast<std::size_t>(ZEFGETEXPRESSIONTEXTLENGTH(ec, hexp)) + 1, '\0');
+        ZEFGETEXPRESSIONTEXT(ec, hexp, static_cast<int16_t>(text.size()), text.data());
+        for (const AggregateCall& call : findAggregateCalls(text.c_str(), names)) {
+            const auto key = keyOf(call.function, call.argument == "*" ? nullptr : call.argument.c_str(), call.quantifier);
+            if (key) states_.try_emplace(*key);
         }
     }
-    return &values_.emplace(key, result).first->second;
+}
+
+void Aggregates::add(const Row& row) {
+    for (auto& [key, state] : states_) state.add(key, *table_, row);
+}
+
+void Aggregates::writeStates(WireWriter& out) const {
+    for (const auto& [key, state] : states_) state.write(out);
+}
+
+void Aggregates::mergeStates(WireReader& in) {
+    for (auto& [key, state] : states_) {
+        AggregateState later;
+        later.read(in);
+        state.merge(key, *table_, later);
+    }
+}
+
+void Aggregates::clear() {
+    for (auto& [key, state] : states_) state = AggregateState();
+}
+
+void Aggregates::finish() {
+    for (const auto& [key, state] : states_) results_[key] = state.result(key);
+    finished_ = true;
 }
 
 bool Aggregates::call(EC ec, HEXP hexp, int16_t capacity, void* result, const char* functionName, void** args) {
     const std::string function = functionName;
     const char* argument = args && args[0] ? static_cast<const char*>(args[0]) : nullptr;
-    int columnIndex = -1;
-    if (argument) {
-        columnIndex = table_ ? table_->find(argument) : -1;
-        if (columnIndex < 0) return false;
-    } else if (function != "COUNT" || !table_) {
+    const auto key = keyOf(function, argument, quantifierOf(ec, hexp, function, argument ? argument : "*"));
+    if (!key) return false;
+    const bool isText = key->column >= 0 && table_->columns[static_cast<std::size_t>(key->column)].type == ColumnType::String &&
+                        isLeastOrGreatest(key->function);
+    AggregateState::Result value;
+    if (!finished_) {  // before the pass: a zero of the type, or no least value yet
+        if (!isLeastOrGreatest(key->function)) KITNUMSETZERO(value.value.data());
+    } else if (const auto found = results_.find(*key); found != results_.end()) {
+        value = found->second;
+    } else {
         return false;
     }
-    const Quantifier quantifier = quantifierOf(ec, hexp, function, argument ? argument : "*");
-
-    if (columnIndex >= 0 && table_->columns[columnIndex].type == ColumnType::String && function != "COUNT") {
-        // MIN or MAX of a String column: the parse allows no other function here.
-        const auto key = std::make_tuple(function, columnIndex);
-        auto found = texts_.find(key);
-        if (found == texts_.end()) {
-            const Column& column = table_->columns[columnIndex];
-            const char* best = nullptr;
-            for (std::size_t row = 0; row < table_->rows; ++row) {
-                if (column.isNull(row)) continue;
-                const char* text = column.cell(row);
-                if (!best || (function == "MIN" ? std::strcmp(text, best) < 0 : std::strcmp(text, best) > 0))
-                    best = text;
-            }
-            found = texts_.emplace(key, best ? best : "").first;
-        }
-        return FUNSTRVARRESULT(result, capacity, found->second.c_str()) != 0;
-    }
-    std::memcpy(result, numberOrDate(function, columnIndex, quantifier)->data(), ZEF_VALUE_SIZE);
+    if (isText) return FUNSTRVARRESULT(result, capacity, value.text.c_str()) != 0;
+    std::memcpy(result, value.value.data(), ZEF_VALUE_SIZE);
     return true;
 }
 

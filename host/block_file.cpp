@@ -22,6 +22,7 @@ class BlockCursor {
 public:
     BlockCursor(const std::vector<uint8_t>& block, const std::string& file) : block_(block), file_(file) {}
     bool atEnd() const { return pos_ >= block_.size(); }
+    std::size_t position() const { return pos_; }
     uint8_t byte() { need(1); return block_[pos_++]; }
     uint16_t word() {
         need(2);
@@ -58,6 +59,25 @@ private:
     std::size_t pos_ = 0;
 };
 
+// A data item's record and its procedure name.
+BlockItem readItem(BlockCursor& cursor) {
+    const uint8_t* record = cursor.take(itemRecordSize);
+    BlockItem item;
+    item.type = static_cast<int16_t>(record[2] | record[3] << 8);
+    const char* name = reinterpret_cast<const char*>(record + 12);
+    item.name.assign(name, strnlen(name, 64));
+    cursor.text();
+    return item;
+}
+
+// Reads the version and the operator texts; false for a layout zef does not read.
+bool readHead(BlockCursor& cursor, std::array<std::string, 20>& operatorTexts, int& version) {
+    version = cursor.byte();
+    if (version != 2 && version != 3) return false;
+    for (std::string& text : operatorTexts) text = cursor.text();
+    return true;
+}
+
 }  // namespace
 
 void writeContainerFile(const std::string& path, const std::vector<uint8_t>& block) {
@@ -87,30 +107,45 @@ std::vector<uint8_t> readContainerFile(const std::string& path) {
 BlockSummary summariseBlock(const std::vector<uint8_t>& block, const std::string& file) {
     BlockCursor cursor(block, file);
     BlockSummary summary;
-    summary.version = cursor.byte();
-    if (summary.version != 2 && summary.version != 3)
+    if (!readHead(cursor, summary.operatorTexts, summary.version))
         throw InputError(file, 0, 0,
                          "the container block has layout " + std::to_string(summary.version) +
                              "; zef reads the layouts 2 and 3");
-    for (std::string& text : summary.operatorTexts) text = cursor.text();
     if (!cursor.atEnd() && cursor.peekWord() == itemSectionMarker) {
         cursor.word();
         const uint16_t count = cursor.word();
-        for (uint16_t i = 0; i < count; ++i) {
-            const uint8_t* record = cursor.take(itemRecordSize);
-            BlockItem item;
-            item.type = static_cast<int16_t>(record[2] | record[3] << 8);
-            const char* name = reinterpret_cast<const char*>(record + 12);
-            item.name.assign(name, strnlen(name, 64));
-            cursor.text();  // the procedure name
-            summary.dataItems.push_back(std::move(item));
-        }
+        for (uint16_t i = 0; i < count; ++i) summary.dataItems.push_back(readItem(cursor));
     }
     if (!cursor.atEnd() && cursor.peekWord() == expressionSectionMarker) {
         cursor.word();
         summary.expressionCount = cursor.word();
     }
     return summary;
+}
+
+std::vector<uint8_t> withoutDataItems(const std::vector<uint8_t>& block, const std::set<std::string>& names,
+                                      const std::string& file) {
+    BlockCursor cursor(block, file);
+    std::array<std::string, 20> operatorTexts;
+    int version = 0;
+    if (!readHead(cursor, operatorTexts, version) || cursor.atEnd() || cursor.peekWord() != itemSectionMarker)
+        return block;
+    cursor.word();
+    const std::size_t countAt = cursor.position();
+    const uint16_t count = cursor.word();
+    std::vector<uint8_t> kept(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cursor.position()));
+    uint16_t left = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        const std::size_t start = cursor.position();
+        if (names.count(readItem(cursor).name)) continue;
+        kept.insert(kept.end(), block.begin() + static_cast<std::ptrdiff_t>(start),
+                    block.begin() + static_cast<std::ptrdiff_t>(cursor.position()));
+        ++left;
+    }
+    kept.insert(kept.end(), block.begin() + static_cast<std::ptrdiff_t>(cursor.position()), block.end());
+    kept[countAt] = static_cast<uint8_t>(left);
+    kept[countAt + 1] = static_cast<uint8_t>(left >> 8);
+    return kept;
 }
 
 }  // namespace zefhost

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,9 @@ struct BlockSummary {
 
 // Throws InputError (naming file) when the block is cut short or of another layout.
 BlockSummary summariseBlock(const std::vector<uint8_t>& block, const std::string& file);
+// The block without the records of the data items of those names (a block of layout 2 or
+// 3, as summariseBlock reads it).
+std::vector<uint8_t> withoutDataItems(const std::vector<uint8_t>& block, const std::set<std::string>& names,
+                                      const std::string& file);
 
 }  // namespace zefhost

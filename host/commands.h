@@ -14,8 +14,11 @@ struct RunOptions {
     std::string formulasFile;           // --formulas: parsed before the -f formulas
     std::string load;                   // --load C.zefc: the container block to start from
     std::string save;                   // --save C.zefc
-    std::string out;                    // --out OUT.csv
+    std::string out;                    // --out OUT.csv: the output, in the format chosen
     std::vector<std::string> columns;   // --columns: the output columns, in order
+    std::vector<std::string> types;     // --type NAME=TYPE, in order
+    std::string format;                 // --format csv, tsv or json; empty: the aligned table on a terminal, else CSV
+    unsigned jobs = 0;                  // --jobs; 0: one per core for a file over a few megabytes
     bool explain = false;
 };
 

@@ -1,6 +1,8 @@
 // csv_reader.cpp - the host's CSV reader (see csv_reader.h for the accepted form).
 #include "csv_reader.h"
 
+#include <array>
+
 namespace zefhost {
 
 InputError::InputError(std::string file, std::size_t line, std::size_t column, const std::string& what)
@@ -13,9 +15,9 @@ std::string describeInputError(const InputError& error) {
     return text + ": " + error.what();
 }
 
-CsvReader::CsvReader(std::string_view text, std::string fileName)
-    : text_(text), fileName_(std::move(fileName)) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
+CsvReader::CsvReader(std::string_view text, std::string fileName, std::size_t firstLine, bool fileStart)
+    : text_(text), fileName_(std::move(fileName)), line_(firstLine) {
+    if (fileStart && text_.substr(0, 3) == "\xEF\xBB\xBF") {
         pos_ = 3;
         lineStart_ = 3;
     }
@@ -28,6 +30,55 @@ void CsvReader::fail(std::size_t line, std::size_t column, const std::string& wh
 void CsvReader::newLine() {
     ++line_;
     lineStart_ = pos_;
+}
+
+namespace {
+
+// The characters that end a run of an unquoted field's plain characters.
+constexpr std::array<bool, 256> unquotedStops = [] {
+    std::array<bool, 256> stops{};
+    for (const char c : {',', '\n', '\r', '"'}) stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}();
+
+}  // namespace
+
+void CsvReader::readQuoted(std::string& field) {
+    const std::size_t quoteLine = line_, quoteColumn = column();
+    const char* data = text_.data();
+    ++pos_;
+    for (;;) {
+        std::size_t run = pos_;
+        while (run < text_.size() && data[run] != '"' && data[run] != '\n') ++run;
+        field.append(data + pos_, run - pos_);
+        pos_ = run;
+        if (pos_ >= text_.size()) fail(quoteLine, quoteColumn, "the quoted field that starts here has no closing quote");
+        if (data[pos_] == '\n') {
+            field.push_back('\n');
+            ++pos_;
+            newLine();
+        } else if (pos_ + 1 < text_.size() && data[pos_ + 1] == '"') {
+            field.push_back('"');
+            pos_ += 2;
+        } else {
+            ++pos_;
+            break;
+        }
+    }
+    if (pos_ < text_.size() && data[pos_] != ',' && data[pos_] != '\n' &&
+        !(data[pos_] == '\r' && pos_ + 1 < text_.size() && data[pos_ + 1] == '\n'))
+        fail(line_, column(), "only a comma or the end of the line may follow a closing quote");
+}
+
+void CsvReader::skipUnquoted() {
+    const char* data = text_.data();
+    for (;;) {
+        while (pos_ < text_.size() && !unquotedStops[static_cast<unsigned char>(data[pos_])]) ++pos_;
+        if (pos_ >= text_.size() || data[pos_] == ',' || data[pos_] == '\n') return;
+        if (data[pos_] == '"') fail(line_, column(), "a quote inside an unquoted field (quote the whole field and double the quote)");
+        if (pos_ + 1 < text_.size() && data[pos_ + 1] == '\n') return;  // CRLF
+        ++pos_;  // a carriage return alone is an ordinary character
+    }
 }
 
 bool CsvReader::next(std::vector<std::string>& fields, std::vector<std::size_t>& columns) {
@@ -58,37 +109,10 @@ bool CsvReader::next(std::vector<std::string>& fields, std::vector<std::size_t>&
         ++count;
 
         if (pos_ < text_.size() && text_[pos_] == '"') {
-            const std::size_t quoteLine = line_, quoteColumn = column();
-            ++pos_;
-            for (;;) {
-                if (pos_ >= text_.size())
-                    fail(quoteLine, quoteColumn, "the quoted field that starts here has no closing quote");
-                const char c = text_[pos_];
-                if (c == '"') {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                        field.push_back('"');
-                        pos_ += 2;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
-                }
-                field.push_back(c);
-                ++pos_;
-                if (c == '\n') newLine();
-            }
-            if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' &&
-                !(text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n'))
-                fail(line_, column(), "only a comma or the end of the line may follow a closing quote");
+            readQuoted(field);
         } else {
             const std::size_t start = pos_;
-            while (pos_ < text_.size()) {
-                const char c = text_[pos_];
-                if (c == ',' || c == '\n') break;
-                if (c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') break;
-                if (c == '"') fail(line_, column(), "a quote inside an unquoted field (quote the whole field and double the quote)");
-                ++pos_;
-            }
+            skipUnquoted();
             field.assign(text_.data() + start, pos_ - start);
         }
 

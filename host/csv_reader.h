@@ -1,4 +1,5 @@
-// csv_reader.h - the host's CSV reader: RFC 4180 records from a text held in memory.
+// csv_reader.h - the host's CSV reader: RFC 4180 records from a text held in memory, a
+// whole file or a piece of one that starts and ends at record boundaries.
 //
 // Fields are separated by commas and records by LF or CRLF. A field that starts with a
 // double quote runs to the matching closing quote; inside it a doubled quote stands for
@@ -37,7 +38,9 @@ std::string describeInputError(const InputError& error);
 class CsvReader {
 public:
     // The reader keeps a view of text: the caller keeps the text alive while reading.
-    CsvReader(std::string_view text, std::string fileName);
+    // text starts a line: firstLine is its number. A byte order mark is looked for only
+    // at the start of a file (fileStart).
+    CsvReader(std::string_view text, std::string fileName, std::size_t firstLine = 1, bool fileStart = true);
 
     // Reads the next record into fields (reusing their storage) and the 1-based column of
     // each field's first character into columns; false at the end of the text.
@@ -45,14 +48,19 @@ public:
 
     // The line on which the record last returned starts.
     std::size_t recordLine() const { return recordLine_; }
-    // The position in the text, for progress reports.
+    // The position in the text: after the record last returned, or where the BOM ends.
     std::size_t offset() const { return pos_; }
+    // The line at offset().
+    std::size_t line() const { return line_; }
 
     [[noreturn]] void fail(std::size_t line, std::size_t column, const std::string& what) const;
 
 private:
     std::size_t column() const { return pos_ - lineStart_ + 1; }
     void newLine();
+    // A quoted field from its opening quote, into field; an unquoted one, passed over.
+    void readQuoted(std::string& field);
+    void skipUnquoted();
 
     std::string_view text_;
     std::string fileName_;

@@ -1,57 +1,93 @@
-// data_table.h - a CSV file held as typed columns: the data that the zef host's data items
-// stand for.
+// data_table.h - the columns of a CSV file and their types: what the zef host's data
+// items stand for; and the typed values of one record, which the rows bring one at a time.
 //
 // The first record names the columns. A name may end in ":Number", ":DateTime" or
-// ":String" (any letter case) to declare the column's type; the type of any other column
-// is inferred from its values: Number when every non-empty value reads as a Number,
-// otherwise DateTime when every non-empty value reads as a DateTime, otherwise String (a
-// column with no values at all is String). An empty field is the null value of a Number
-// or DateTime column and the empty text of a String column. Every cell also keeps its text
-// as read, so that data columns are written back exactly as they came.
+// ":String" (any letter case) to declare the column's type, and --type NAME=TYPE declares
+// it too (and wins over the header). The type of any other column is inferred from its
+// values in the first rows (sampleRows of them, fewer when they take more than
+// sampleBytes): Number when every non-empty value reads as a Number, otherwise DateTime
+// when every non-empty value reads as a DateTime (by the engine's own date reader, in the
+// country settings in force), otherwise String; a column without any value there is
+// String. The rest of the file streams by and is never held: a later value that does not
+// fit its column's type, declared or inferred, stops the run with its place, as a ragged
+// record does.
+//
+// An empty field is the null value of a Number or DateTime column and the empty text of a
+// String column. A record keeps the texts as read, so that data columns are written back
+// exactly as they came.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "input_source.h"
 #include "values.h"
 
 namespace zefhost {
+
+enum class TypeOrigin { Inferred, Header, Option };
+
+// A value that ruled a type out while the type was inferred.
+struct RuledOut {
+    std::string value;  // as messages show it: on one line, cut after 40 characters
+    std::size_t line = 0;
+};
 
 struct Column {
     std::string header;     // the header's name, without a type suffix
     std::string itemName;   // the data item's name in formulas (set when the items are registered)
     ColumnType type = ColumnType::String;
-    bool declared = false;  // the type came from a header suffix
-    std::string text;       // the texts of all cells, each followed by a zero byte
-    std::vector<uint32_t> offsets;  // where each row's text starts in text
-    std::vector<Value13> values;    // Number and DateTime columns: one value per row
+    TypeOrigin origin = TypeOrigin::Inferred;
+    bool anyValue = false;  // inferred: a non-empty value was seen
+    std::optional<RuledOut> notNumber, notDateTime;  // inferred: why a type was not taken
 
-    const char* cell(std::size_t row) const { return text.data() + offsets[row]; }
-    bool isNull(std::size_t row) const {
-        return type == ColumnType::String ? text[offsets[row]] == '\0' : values[row][0] == 0;
-    }
+    bool declared() const { return origin != TypeOrigin::Inferred; }
 };
 
+// --type NAME=TYPE.
+struct TypeChoice {
+    std::string column;
+    ColumnType type;
+};
+// Throws std::runtime_error for a text that is not NAME=Number, NAME=DateTime or NAME=String.
+TypeChoice typeChoiceFromOption(const std::string& option);
+
 struct DataTable {
+    static constexpr std::size_t sampleRows = 10000;
+    static constexpr uint64_t sampleBytes = 16 << 20;
+
     std::string fileName;
     std::vector<Column> columns;
-    std::size_t rows = 0;
+    uint64_t dataStart = 0;          // the offset of the first byte after the header record
+    std::size_t dataLine = 2;        // the line there
+    std::size_t sampleFirstLine = 0; // the lines of the rows the types were inferred from
+    std::size_t sampleLastLine = 0;
 
-    // Reads and checks the whole file; throws InputError with the place of the first fault.
-    // A long read shows its progress, counted from start (the start of the command).
-    static DataTable load(const std::string& path,
-                          std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now());
-    // The same for a file's content; fileName names it in errors.
-    static DataTable parse(std::string_view content, const std::string& fileName,
-                           std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now());
+    // Reads the header and the first rows from source and decides the column types;
+    // throws InputError with the place of the first fault there, std::runtime_error for a
+    // choice that names no column.
+    static DataTable read(ByteSource& source, const std::string& fileName, const std::vector<TypeChoice>& choices = {});
+    // The same for a file (zef check).
+    static DataTable load(const std::string& path);
 
     // The column whose data item name or header is name; -1 when there is none.
     int find(const std::string& name) const;
 };
+
+// One record with the values of its Number and DateTime fields.
+struct Row {
+    std::vector<std::string> fields;
+    std::vector<std::size_t> starts;  // the column of each field's first character
+    std::vector<Value13> values;      // by column; Number and DateTime columns only
+    std::size_t line = 0;
+};
+
+// Converts the fields of a record read into row; throws InputError at a ragged record or
+// a value that is not of its column's type.
+void convertRow(const DataTable& table, Row& row);
 
 // The whole content of a file; throws InputError when it cannot be read.
 std::string readWholeFile(const std::string& path);

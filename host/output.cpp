@@ -1,4 +1,5 @@
-// output.cpp - CSV and aligned-table writers, and files renamed into place when complete.
+// output.cpp - the stream and aligned-table writers, and files renamed into place when
+// complete.
 #include "output.h"
 
 #include <cerrno>
@@ -59,37 +60,37 @@ std::string groupDigits(std::size_t count) {
     return grouped;
 }
 
-namespace {
+StreamWriter::StreamWriter(std::FILE* out, const RowFormat& format)
+    : out_(out), format_(format), buffer_(format.header()) {}
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+void StreamWriter::flushIfFull() {
+    if (buffer_.size() < (1 << 16)) return;
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
 }
 
-}  // namespace
-
-CsvWriter::CsvWriter(std::FILE* out, const std::vector<OutputColumn>& columns) : out_(out) {
-    std::vector<std::string> titles;
-    for (const OutputColumn& column : columns) titles.push_back(column.title);
-    row(titles);
+void StreamWriter::row(const RowCells& cells) {
+    const std::size_t start = buffer_.size();
+    format_.appendRow(buffer_, cells);
+    if (first_ && !format_.rowPrefix().empty()) buffer_.erase(start, 1);
+    first_ = false;
+    flushIfFull();
 }
 
-void CsvWriter::row(const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) std::fputc(',', out_);
-        const std::string field = csvField(cells[i]);
-        std::fwrite(field.data(), 1, field.size(), out_);
-    }
-    std::fputc('\n', out_);
+void StreamWriter::write(std::string_view rows) {
+    if (rows.empty()) return;
+    if (first_ && !format_.rowPrefix().empty()) rows.remove_prefix(1);
+    first_ = false;
+    buffer_.append(rows);
+    flushIfFull();
 }
 
-void CsvWriter::finish() { std::fflush(out_); }
+void StreamWriter::finish() {
+    buffer_ += format_.footer();
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+    std::fflush(out_);
+}
 
 namespace {
 
@@ -112,7 +113,8 @@ AlignedWriter::AlignedWriter(std::FILE* out, std::vector<OutputColumn> columns)
     for (const OutputColumn& column : columns_) widths_.push_back(column.title.size());
 }
 
-void AlignedWriter::row(const std::vector<std::string>& cells) {
+void AlignedWriter::row(const RowCells& row) {
+    const std::vector<std::string>& cells = row.texts;
     if (started_) {
         writeLine(cells);
         return;
@@ -131,10 +133,11 @@ void AlignedWriter::writeLine(const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
         const std::string cell = oneLine(cells[i]);
         const std::size_t pad = widths_[i] > cell.size() ? widths_[i] - cell.size() : 0;
+        const bool alignRight = columns_[i].type == ColumnType::Number;
         if (i) line += "  ";
-        if (columns_[i].alignRight) line.append(pad, ' ');
+        if (alignRight) line.append(pad, ' ');
         line += cell;
-        if (!columns_[i].alignRight && i + 1 < cells.size()) line.append(pad, ' ');
+        if (!alignRight && i + 1 < cells.size()) line.append(pad, ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     line += '\n';
@@ -157,6 +160,18 @@ void AlignedWriter::flushPending() {
 void AlignedWriter::finish() {
     if (!started_) flushPending();
     std::fflush(out_);
+}
+
+RowDestination::RowDestination(std::FILE* out, const std::vector<OutputColumn>& columns, bool aligned,
+                               OutputFormat format)
+    : aligned(aligned), format(makeRowFormat(format, columns)) {
+    if (aligned) {
+        writer = std::make_unique<AlignedWriter>(out, columns);
+        return;
+    }
+    auto rows = std::make_unique<StreamWriter>(out, *this->format);
+    stream = rows.get();
+    writer = std::move(rows);
 }
 
 }  // namespace zefhost

@@ -1,10 +1,14 @@
-// output.h - where zef writes its results: the aligned table for a terminal, CSV for
-// anything else, and files that appear only when they are complete.
+// output.h - where zef writes its results: the aligned table for a terminal, rows in
+// CSV, TSV or JSON for anything else, and files that appear only when they are complete.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "row_formats.h"
 
 namespace zefhost {
 
@@ -28,27 +32,30 @@ private:
     std::FILE* stream_ = nullptr;
 };
 
-struct OutputColumn {
-    std::string title;
-    bool alignRight = false;  // Numbers line up on the right in the aligned table
-};
-
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
-    virtual void row(const std::vector<std::string>& cells) = 0;
+    virtual void row(const RowCells& cells) = 0;
     virtual void finish() = 0;
 };
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-class CsvWriter : public RowWriter {
+// Rows in a format of row_formats.h, written to a stream: the header first, the rows
+// through a buffer, the footer at the end. write() adds rows that are already text, such
+// as a worker process wrote them (each row with its prefix).
+class StreamWriter : public RowWriter {
 public:
-    CsvWriter(std::FILE* out, const std::vector<OutputColumn>& columns);
-    void row(const std::vector<std::string>& cells) override;
+    StreamWriter(std::FILE* out, const RowFormat& format);
+    void row(const RowCells& cells) override;
+    void write(std::string_view rows);
     void finish() override;
 
 private:
+    void flushIfFull();
+
     std::FILE* out_;
+    const RowFormat& format_;
+    std::string buffer_;
+    bool first_ = true;
 };
 
 // Columns as wide as their widest entry among the first rows (later rows that are wider
@@ -57,7 +64,7 @@ private:
 class AlignedWriter : public RowWriter {
 public:
     AlignedWriter(std::FILE* out, std::vector<OutputColumn> columns);
-    void row(const std::vector<std::string>& cells) override;
+    void row(const RowCells& cells) override;
     void finish() override;
 
 private:
@@ -69,6 +76,17 @@ private:
     std::vector<std::size_t> widths_;
     std::vector<std::vector<std::string>> pending_;
     bool started_ = false;
+};
+
+// Where rows are written: the aligned table, or rows in a format through a StreamWriter.
+// The format is made either way: it also says how data columns are written.
+struct RowDestination {
+    RowDestination(std::FILE* out, const std::vector<OutputColumn>& columns, bool aligned, OutputFormat format);
+
+    bool aligned;
+    std::unique_ptr<RowFormat> format;
+    std::unique_ptr<RowWriter> writer;
+    StreamWriter* stream = nullptr;  // the writer, unless aligned
 };
 
 // Groups the digits of a count: 1000000 → "1,000,000".

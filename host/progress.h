@@ -25,6 +25,10 @@ public:
     void update(std::size_t done) {
         if (enabled_ && (++calls_ & 1023) == 0) draw(done);
     }
+    // For work done in large steps: looks at the clock at every call.
+    void show(std::size_t done) {
+        if (enabled_) draw(done);
+    }
 
 private:
     void draw(std::size_t done);

@@ -1,15 +1,26 @@
 // run_command.cpp - zef run and the demo: a CSV file through the formulas, row by row.
+//
+// The run reads the header and the first rows (to decide the column types), parses the
+// formulas, and then streams the file: a pass that fills the aggregates when a formula
+// calls one, and the rows pass, which writes each row as it is computed. A file over a
+// few megabytes is split among worker processes, one per core unless --jobs says
+// otherwise; the output is the same, byte for byte, whatever the number of jobs.
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <sched.h>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 #include "block_file.h"
 #include "commands.h"
+#include "container_setup.h"
 #include "csv_reader.h"
 #include "error_report.h"
 #include "output.h"
 #include "progress.h"
+#include "run_passes.h"
 #include "session.h"
 
 #ifndef ZEF_EXAMPLES_DIR
@@ -20,22 +31,11 @@ namespace zefhost {
 
 namespace {
 
-constexpr int16_t nameErrorCode = 107;      // ERR_NAME
-constexpr int16_t duplicateNameCode = 126;  // ERR_DUPNAME
-
-// What a formula becomes in the output.
-enum class Role { PerRow, Total, NotEvaluated };
-
-struct PlannedFormula {
-    Formula formula;
-    Role role = Role::PerRow;
-};
+// Inputs up to this size are computed in this process unless --jobs asks for more.
+constexpr uint64_t smallInput = 4 << 20;
 
 struct OutputPlan {
-    struct Entry {
-        int column = -1;          // a data column, or
-        int formula = -1;         // a formula of the plan
-    };
+    using Entry = OutputEntry;
     std::vector<Entry> entries;
     std::vector<int> totals;  // formulas shown under the table
     std::vector<int> others;  // ranges and sets, listed under the table
@@ -52,27 +52,6 @@ struct RunSettings {
 
 std::string describe(const PlannedFormula& planned) {
     return describeType(planned.formula.category, planned.formula.type);
-}
-
-// Classifies every formula: ranges and sets are kept but not evaluated; a formula that
-// asks for no data item's value when it is evaluated is the same for every row.
-std::vector<PlannedFormula> planFormulas(Session& session) {
-    std::vector<PlannedFormula> planned;
-    std::string scratch;
-    session.setRow(0);
-    for (Formula& formula : session.formulas()) {
-        PlannedFormula entry{std::move(formula), Role::PerRow};
-        if (entry.formula.category != Category::Formula ||
-            (entry.formula.type != DT_NUMBER && entry.formula.type != DT_DATETIME && entry.formula.type != DT_STRING)) {
-            entry.role = Role::NotEvaluated;
-        } else {
-            const std::size_t before = session.valueRequests();
-            session.evaluate(entry.formula, scratch);
-            if (session.valueRequests() == before) entry.role = Role::Total;
-        }
-        planned.push_back(std::move(entry));
-    }
-    return planned;
 }
 
 OutputPlan planOutput(const RunSettings& settings, const DataTable& table, const std::vector<PlannedFormula>& formulas) {
@@ -120,12 +99,33 @@ OutputPlan planOutput(const RunSettings& settings, const DataTable& table, const
     return plan;
 }
 
+// How a column's type was decided, and what ruled the other types out.
+std::string typeDecision(const Column& column) {
+    if (column.origin == TypeOrigin::Header) return "declared in the header";
+    if (column.origin == TypeOrigin::Option) return "declared with --type";
+    if (!column.anyValue) return "inferred: no values";
+    std::string text = "inferred from the values";
+    const char* separator = "; ";
+    const auto ruledOut = [&](const char* type, const std::optional<RuledOut>& value) {
+        if (!value) return;
+        text += std::string(separator) + "not a " + type + ": \"" + value->value + "\" (line " + groupDigits(value->line) + ")";
+        separator = ", ";
+    };
+    ruledOut("Number", column.notNumber);
+    if (column.type != ColumnType::Number) ruledOut("DateTime", column.notDateTime);
+    return text;
+}
+
 void explain(const Session& session, const DataTable& table, const std::vector<PlannedFormula>& formulas) {
-    std::fprintf(stderr, "%s: %s row%s, %zu column%s\n", table.fileName.c_str(), groupDigits(table.rows).c_str(),
-                 table.rows == 1 ? "" : "s", table.columns.size(), table.columns.size() == 1 ? "" : "s");
+    std::fprintf(stderr, "%s: %zu column%s", table.fileName.c_str(), table.columns.size(),
+                 table.columns.size() == 1 ? "" : "s");
+    if (table.sampleFirstLine)
+        std::fprintf(stderr, "; types inferred from the values of lines %s to %s", groupDigits(table.sampleFirstLine).c_str(),
+                     groupDigits(table.sampleLastLine).c_str());
+    std::fputc('\n', stderr);
     for (const Column& column : table.columns) {
         std::fprintf(stderr, "  %-20s %-9s %s", column.header.c_str(), typeName(static_cast<int16_t>(column.type)),
-                     column.declared ? "declared in the header" : "inferred from the values");
+                     typeDecision(column).c_str());
         if (column.itemName != column.header) std::fprintf(stderr, ", data item %s", column.itemName.c_str());
         std::fputc('\n', stderr);
     }
@@ -138,145 +138,150 @@ void explain(const Session& session, const DataTable& table, const std::vector<P
     }
 }
 
-// Parses the formulas into the session; every error is reported; false when any failed.
-bool parseAll(Session& session, const std::vector<FormulaSpec>& specs) {
-    bool ok = true;
-    for (const FormulaSpec& spec : specs) {
-        const ParseOutcome outcome = session.parse(spec.name, spec.text);
-        if (outcome.hexp) continue;
-        ok = false;
-        // A name that is not valid or already taken is the name's fault, not the text's.
-        if (outcome.error.code == nameErrorCode || outcome.error.code == duplicateNameCode) {
-            const ZEFERROR atName{outcome.error.code, 0, static_cast<int16_t>(spec.name.size())};
-            std::fprintf(stderr, "zef: %s: the formula name %s is not valid:\n%s%s", spec.origin.c_str(),
-                         spec.name.c_str(), formatFormulaError(spec.name, atName).c_str(),
-                         reservedWordHint(spec.name, atName).c_str());
+// The last line of --explain: how much was read, and by how many processes.
+void explainPasses(const DataTable& table, const RowTally& tally, const Passes& passes) {
+    std::fprintf(stderr, "%s: %s row%s", table.fileName.c_str(), groupDigits(tally.rows).c_str(), tally.rows == 1 ? "" : "s");
+    if (passes.workers() > 0)
+        std::fprintf(stderr, ", in %s parts by %u worker processes\n", groupDigits(passes.parts()).c_str(), passes.workers());
+    else
+        std::fprintf(stderr, ", in this process\n");
+}
+
+// The processors this process may run on.
+unsigned availableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+// A stream is read once, and the demo's first rows stop early: both in this process.
+unsigned chooseJobs(const RunSettings& settings, const InputSource& input) {
+    if (!input.isFile() || settings.headRows) return 1;
+    if (settings.options.jobs) return settings.options.jobs;
+    return input.size() > smallInput ? availableCores() : 1;
+}
+
+OutputFormat outputFormat(const std::string& name) {
+    if (name == "tsv") return OutputFormat::Tsv;
+    if (name == "json") return OutputFormat::Json;
+    return OutputFormat::Csv;
+}
+
+// The totals and the ranges and sets, under the aligned table.
+void writeBelowTable(std::FILE* out, Session& session, const OutputPlan& plan, const std::vector<PlannedFormula>& formulas) {
+    if (plan.totals.empty() && plan.others.empty()) return;
+    std::fprintf(out, "\n");
+    std::size_t width = 0;
+    for (int i : plan.totals) width = std::max(width, formulas[i].formula.name.size());
+    for (int i : plan.others) width = std::max(width, formulas[i].formula.name.size());
+    if (!plan.totals.empty()) std::fprintf(out, "Totals\n");
+    for (int i : plan.totals) {
+        std::string value;
+        if (!session.evaluate(formulas[i].formula, value)) value = "(no value)";
+        std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), formulas[i].formula.name.c_str(), value.c_str());
+    }
+    if (!plan.totals.empty() && !plan.others.empty()) std::fprintf(out, "\n");
+    if (!plan.others.empty()) std::fprintf(out, "Ranges and sets\n");
+    for (int i : plan.others)
+        std::fprintf(out, "  %-*s  %s: %s\n", static_cast<int>(width), formulas[i].formula.name.c_str(),
+                     describe(formulas[i]).c_str(), formulas[i].formula.text.c_str());
+}
+
+void reportShortfalls(const std::vector<PlannedFormula>& formulas, const RowTally& tally) {
+    if (tally.oversized)
+        std::fprintf(stderr,
+                     "zef: texts longer than a String value holds (65,534 characters) reached the formulas "
+                     "as no value %s (the first in row %s)\n",
+                     tally.oversized == 1 ? "once" : (groupDigits(tally.oversized) + " times").c_str(),
+                     groupDigits(tally.firstOversized).c_str());
+    for (std::size_t i = 0; i < formulas.size(); ++i)
+        if (tally.failures[i])
+            std::fprintf(stderr, "zef: the formula %s has no value in %s of %s rows (the first is row %s)\n",
+                         formulas[i].formula.name.c_str(), groupDigits(tally.failures[i]).c_str(),
+                         groupDigits(tally.computed).c_str(), groupDigits(tally.firstFailure[i]).c_str());
+}
+
+// The formulas of --formulas, then those of -f.
+std::vector<FormulaSpec> formulaSpecs(const RunOptions& options) {
+    std::vector<FormulaSpec> specs;
+    if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
+    for (std::size_t i = 0; i < options.formulas.size(); ++i)
+        specs.push_back(formulaFromSpec(options.formulas[i], "-f " + std::to_string(i + 1)));
+    return specs;
+}
+
+// Where the rows go: the aligned table, or rows in a format, on standard output or into
+// the file of --out.
+struct Destination {
+    std::unique_ptr<AtomicFile> file;
+    std::FILE* out;
+    RowDestination rows;
+
+    RowOutput rowOutput() const { return RowOutput{*rows.writer, rows.aligned ? nullptr : rows.format.get(), rows.stream}; }
+};
+
+Destination openDestination(const RunSettings& settings, const DataTable& table,
+                            const std::vector<PlannedFormula>& formulas, const OutputPlan& plan) {
+    std::unique_ptr<AtomicFile> file;
+    std::FILE* out = stdout;
+    if (!settings.options.out.empty()) {
+        file = std::make_unique<AtomicFile>(settings.options.out);
+        out = file->stream();
+    }
+    std::vector<OutputColumn> columns;
+    for (const OutputPlan::Entry& entry : plan.entries) {
+        if (entry.column >= 0) {
+            const Column& column = table.columns[entry.column];
+            columns.push_back({column.header, column.type});
         } else {
-            std::fprintf(stderr, "zef: %s: the formula%s%s does not parse:\n%s", spec.origin.c_str(),
-                         spec.name.empty() ? "" : " ", spec.name.c_str(),
-                         formatFormulaError(spec.text, outcome.error).c_str());
+            const Formula& formula = formulas[entry.formula].formula;
+            columns.push_back({formula.name, static_cast<ColumnType>(formula.type)});
         }
     }
-    return ok;
+    const bool aligned = settings.aligned && !file;
+    if (aligned && !settings.title.empty()) std::fprintf(out, "%s\n\n", settings.title.c_str());
+    return Destination{std::move(file), out, RowDestination(out, columns, aligned, outputFormat(settings.options.format))};
 }
 
 int run(const RunSettings& settings) {
     const RunOptions& options = settings.options;
     try {
         const auto start = Progress::Clock::now();
-        DataTable table = DataTable::load(options.data, start);
+        std::vector<TypeChoice> choices;
+        for (const std::string& option : options.types) choices.push_back(typeChoiceFromOption(option));
+        InputSource input(options.data);
+        std::optional<Passes> passes;
+        if (input.isFile()) passes.emplace(input, chooseJobs(settings, input), start);
+        DataTable table = DataTable::read(*input.fromStart(), options.data, choices);
         Session session(&table);
-        session.registerFunctions();
-
-        std::vector<uint8_t> block;
-        if (!options.load.empty()) {
-            block = readContainerFile(options.load);
-            const BlockSummary summary = summariseBlock(block, options.load);
-            session.registerColumns(summary.dataItems);
-            for (const BlockItem& item : summary.dataItems) {
-                const int column = table.find(item.name);
-                if (column < 0)
-                    throw std::runtime_error("the container of " + options.load + " has the data item " + item.name +
-                                             ", which " + table.fileName + " has no column for");
-                const auto type = static_cast<int16_t>(table.columns[column].type);
-                if (type != item.type)
-                    throw std::runtime_error("the data item " + item.name + " of " + options.load + " is a " +
-                                             typeName(item.type) + ", the column of " + table.fileName +
-                                             " holds " + typeName(type) + " values");
-            }
-            if (!session.load(block)) throw std::runtime_error("the container of " + options.load + " did not load");
-        } else {
-            session.registerColumns();
-        }
-
-        std::vector<FormulaSpec> specs;
-        if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
-        for (std::size_t i = 0; i < options.formulas.size(); ++i)
-            specs.push_back(formulaFromSpec(options.formulas[i], "-f " + std::to_string(i + 1)));
-        if (!parseAll(session, specs)) return 1;
+        if (!setUpContainer(session, table, options.load, formulaSpecs(options), StaleItems::Refuse)) return 1;
         if (!options.save.empty()) writeContainerFile(options.save, session.block());
 
+        Aggregates& aggregates = session.aggregates();
+        aggregates.prepare(session.ec());
         const std::vector<PlannedFormula> formulas = planFormulas(session);
         if (options.explain) explain(session, table, formulas);
         const OutputPlan plan = planOutput(settings, table, formulas);
+        const Destination destination = openDestination(settings, table, formulas, plan);
 
-        std::unique_ptr<AtomicFile> file;
-        std::FILE* out = stdout;
-        if (!options.out.empty()) {
-            file = std::make_unique<AtomicFile>(options.out);
-            out = file->stream();
+        if (!passes) {  // a stream: read once, unless the aggregates want a copy that can be read again
+            if (aggregates.any()) input.spool();
+            passes.emplace(input, chooseJobs(settings, input), start);
         }
-        std::vector<OutputColumn> columns;
-        for (const OutputPlan::Entry& entry : plan.entries) {
-            if (entry.column >= 0) {
-                const Column& column = table.columns[entry.column];
-                columns.push_back({column.header, column.type == ColumnType::Number});
-            } else {
-                const Formula& formula = formulas[entry.formula].formula;
-                columns.push_back({formula.name, formula.type == DT_NUMBER});
-            }
-        }
-        const bool aligned = settings.aligned && !file;
-        if (aligned && !settings.title.empty()) std::fprintf(out, "%s\n\n", settings.title.c_str());
-        std::unique_ptr<RowWriter> writer;
-        if (aligned) writer = std::make_unique<AlignedWriter>(out, columns);
-        else writer = std::make_unique<CsvWriter>(out, columns);
-        const std::size_t rows = settings.headRows ? std::min(settings.headRows, table.rows) : table.rows;
-        std::vector<std::size_t> failures(formulas.size(), 0), firstFailure(formulas.size(), 0);
-        std::vector<std::string> cells(plan.entries.size());
-        {
-            // A table on the terminal shows its own progress; a bar would break its lines.
-            Progress progress("zef run", aligned ? 0 : rows, "rows", start);
-            for (std::size_t row = 0; row < rows; ++row) {
-                session.setRow(row);
-                for (std::size_t i = 0; i < plan.entries.size(); ++i) {
-                    const OutputPlan::Entry& entry = plan.entries[i];
-                    if (entry.column >= 0) {
-                        cells[i].assign(table.columns[entry.column].cell(row));
-                    } else if (!session.evaluate(formulas[entry.formula].formula, cells[i])) {
-                        cells[i].clear();
-                        if (failures[entry.formula]++ == 0) firstFailure[entry.formula] = row + 1;
-                    }
-                }
-                writer->row(cells);
-                progress.update(row + 1);
-            }
-        }
-        writer->finish();
+        if (aggregates.any()) passes->aggregates(table, aggregates);
+        const bool valueTexts = !destination.rows.aligned && destination.rows.format->wantsValueTexts();
+        const RowTally tally =
+            passes->rows(RowJob{table, session, formulas, plan.entries, valueTexts, settings.headRows}, destination.rowOutput());
+        destination.rows.writer->finish();
 
-        if (aligned && (!plan.totals.empty() || !plan.others.empty())) {
-            std::fprintf(out, "\n");
-            std::size_t width = 0;
-            for (int i : plan.totals) width = std::max(width, formulas[i].formula.name.size());
-            for (int i : plan.others) width = std::max(width, formulas[i].formula.name.size());
-            if (!plan.totals.empty()) std::fprintf(out, "Totals\n");
-            for (int i : plan.totals) {
-                std::string value;
-                if (!session.evaluate(formulas[i].formula, value)) value = "(no value)";
-                std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), formulas[i].formula.name.c_str(), value.c_str());
-            }
-            if (!plan.totals.empty() && !plan.others.empty()) std::fprintf(out, "\n");
-            if (!plan.others.empty()) std::fprintf(out, "Ranges and sets\n");
-            for (int i : plan.others)
-                std::fprintf(out, "  %-*s  %s: %s\n", static_cast<int>(width), formulas[i].formula.name.c_str(),
-                             describe(formulas[i]).c_str(), formulas[i].formula.text.c_str());
-        }
-        if (aligned && settings.headRows && table.rows > rows)
-            std::fprintf(out, "\n(the first %s of %s rows)\n", groupDigits(rows).c_str(), groupDigits(table.rows).c_str());
-
-        if (file) file->commit();
+        if (destination.rows.aligned) writeBelowTable(destination.out, session, plan, formulas);
+        if (destination.rows.aligned && settings.headRows && tally.rows > tally.computed)
+            std::fprintf(destination.out, "\n(the first %s of %s rows)\n", groupDigits(tally.computed).c_str(),
+                         groupDigits(tally.rows).c_str());
+        if (destination.file) destination.file->commit();
         else std::fflush(stdout);
-        if (session.oversizedValues())
-            std::fprintf(stderr,
-                         "zef: texts longer than a String value holds (65,534 characters) reached the formulas "
-                         "as no value %s (the first in row %s)\n",
-                         session.oversizedValues() == 1 ? "once" : (groupDigits(session.oversizedValues()) + " times").c_str(),
-                         groupDigits(session.firstOversizedRow()).c_str());
-        for (std::size_t i = 0; i < formulas.size(); ++i)
-            if (failures[i])
-                std::fprintf(stderr, "zef: the formula %s has no value in %s of %s rows (the first is row %s)\n",
-                             formulas[i].formula.name.c_str(), groupDigits(failures[i]).c_str(),
-                             groupDigits(rows).c_str(), groupDigits(firstFailure[i]).c_str());
+        if (options.explain) explainPasses(table, tally, *passes);
+        reportShortfalls(formulas, tally);
         return 0;
     } catch (const InputError& error) {
         std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
@@ -291,7 +296,7 @@ int run(const RunSettings& settings) {
 int runCommand(const RunOptions& options) {
     RunSettings settings;
     settings.options = options;
-    settings.aligned = options.out.empty() && isatty(STDOUT_FILENO);
+    settings.aligned = options.out.empty() && options.format.empty() && isatty(STDOUT_FILENO);
     settings.listTotalsBelow = settings.aligned && options.columns.empty();
     return run(settings);
 }

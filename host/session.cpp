@@ -177,13 +177,20 @@ bool Session::evaluate(const Formula& formula, std::string& text) {
 int Session::columnFor(const char* itemName) {
     // The engine passes the name from the item's record, so the same address comes back
     // for the same item; the comparison guards against a record that moved.
-    if (itemName == cachedName_ && cachedColumn_ >= 0 &&
-        table_->columns[static_cast<std::size_t>(cachedColumn_)].itemName == itemName)
-        return cachedColumn_;
-    const auto found = columnsByItem_.find(itemName);
-    cachedName_ = itemName;
-    cachedColumn_ = found == columnsByItem_.end() ? -1 : found->second;
-    return cachedColumn_;
+    const auto lookUp = [&] {
+        const auto found = columnsByItem_.find(std::string_view(itemName));
+        return found == columnsByItem_.end() ? -1 : found->second;
+    };
+    for (KnownName& known : knownNames_) {
+        if (known.name != itemName) continue;
+        if (known.column < 0 || std::strcmp(table_->columns[static_cast<std::size_t>(known.column)].itemName.c_str(), itemName) != 0)
+            known.column = lookUp();
+        return known.column;
+    }
+    constexpr std::size_t namesKept = 64;  // a few hundred items at most: the rest are looked up
+    const int column = lookUp();
+    if (knownNames_.size() < namesKept) knownNames_.push_back({itemName, column});
+    return column;
 }
 
 int16_t Session::columnValue(EC ec, HEXP, int16_t capacity, void* result, const char* itemName) {
@@ -191,14 +198,15 @@ int16_t Session::columnValue(EC ec, HEXP, int16_t capacity, void* result, const 
     if (!session || !session->table_ || !itemName) return 0;
     ++session->valueRequests_;
     const int index = session->columnFor(itemName);
-    if (index < 0 || session->row_ >= session->table_->rows) return 0;
-    const Column& column = session->table_->columns[static_cast<std::size_t>(index)];
-    if (column.type == ColumnType::String) {
-        if (FUNSTRVARRESULT(result, capacity, column.cell(session->row_))) return 1;
-        if (session->oversizedValues_++ == 0) session->firstOversizedRow_ = session->row_ + 1;
+    const Row* row = session->row_;
+    if (index < 0 || !row) return 0;
+    const auto column = static_cast<std::size_t>(index);
+    if (session->table_->columns[column].type == ColumnType::String) {
+        if (FUNSTRVARRESULT(result, capacity, row->fields[column].c_str())) return 1;
+        if (session->oversizedValues_++ == 0) session->firstOversizedRow_ = session->rowNumber_;
         return 0;
     }
-    std::memcpy(result, column.values[session->row_].data(), ZEF_VALUE_SIZE);
+    std::memcpy(result, row->values[column].data(), ZEF_VALUE_SIZE);
     return 1;
 }
 

@@ -1,6 +1,7 @@
-// session.h - one expression container of the zef host over one data table: what the host
-// registers in it (the 45 built-ins, the aggregates, one data item per column), the
-// formulas it parses into it, and the evaluation of those formulas row by row.
+// session.h - one expression container of the zef host over the columns of one CSV file:
+// what the host registers in it (the 45 built-ins, the aggregates, one data item per
+// column), the formulas it parses into it, and the evaluation of those formulas for the
+// record at hand.
 //
 // Besides the built-ins and the aggregates the host offers the constants @PI and @NOW.
 // Every container is made with creation flags 0x84: DISTINCT and ALL are recognised in
@@ -81,14 +82,22 @@ public:
     // Evaluates a formula of type Number, DateTime or String for the current row and gives
     // its value as text; false when the evaluation yields no value.
     bool evaluate(const Formula& formula, std::string& text);
-    void setRow(std::size_t row) { row_ = row; }
+    // The record whose values the data items give; null: none (their values are asked for
+    // but not given), as when the formulas are looked at before the rows.
+    void setRow(const Row* row, std::size_t number) {
+        row_ = row;
+        rowNumber_ = number;
+    }
+    Aggregates& aggregates() { return aggregates_; }
     // How many times a data item's value was asked for: a formula whose evaluation asks for
     // none does not depend on the row.
     std::size_t valueRequests() const { return valueRequests_; }
     // The String values that did not fit a value block (65,535 bytes): they reached the
-    // formulas as no value. The first row where it happened, from 1.
+    // formulas as no value. The first row where it happened, by the row numbers given to
+    // setRow.
     std::size_t oversizedValues() const { return oversizedValues_; }
     std::size_t firstOversizedRow() const { return firstOversizedRow_; }
+    void clearOversizedValues() { oversizedValues_ = firstOversizedRow_ = 0; }
 
     static Session* of(EC ec);
     static ZEFPROC resolve(const char* procName);
@@ -103,13 +112,17 @@ private:
     EC ec_ = 0;
     DataTable* table_;
     Aggregates aggregates_;
-    std::size_t row_ = 0;
+    const Row* row_ = nullptr;
+    std::size_t rowNumber_ = 0;
     std::size_t valueRequests_ = 0;
     std::size_t oversizedValues_ = 0;
     std::size_t firstOversizedRow_ = 0;
-    std::map<std::string, int> columnsByItem_;
-    const char* cachedName_ = nullptr;  // the last item name asked for, and its column
-    int cachedColumn_ = -1;
+    std::map<std::string, int, std::less<>> columnsByItem_;
+    struct KnownName {
+        const char* name;  // an item name as the engine passed it
+        int column;
+    };
+    std::vector<KnownName> knownNames_;  // the names asked for, by address
     std::map<HEXP, HGLOBAL> stringBlocks_;
     int32_t id_ = 0;
 };

@@ -1,7 +1,6 @@
 // values.cpp - reading and writing the engine's Number and DateTime values as text.
 #include "values.h"
 
-#include <cstdio>
 #include <cctype>
 #include <cstring>
 
@@ -43,24 +42,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads 1 to maxDigits digits at text[pos]; false when there are none or too many.
-bool readDigits(std::string_view text, std::size_t& pos, int minDigits, int maxDigits, int& value) {
-    int count = 0;
-    value = 0;
-    while (pos < text.size() && isDigit(text[pos])) {
-        if (++count > maxDigits) return false;
-        value = value * 10 + (text[pos] - '0');
-        ++pos;
-    }
-    return count >= minDigits;
-}
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 // Plain decimal notation → the form KITNUMFROMTEXT reads; false when text is not a Number.
 bool normaliseNumberText(std::string_view text, std::string& normalised) {
     text = trimBlanks(text);
@@ -100,41 +81,17 @@ bool normaliseNumberText(std::string_view text, std::string& normalised) {
     return pos == text.size();
 }
 
-// ISO-like date and time → the broken-down record; false when text is not a valid date.
-bool parseDateText(std::string_view text, DATETIMEREC& record) {
-    text = trimBlanks(text);
-    std::size_t pos = 0;
-    int year, month, day, hour = 0, minute = 0, second = 0, fraction = 0;
-    if (!readDigits(text, pos, 4, 4, year) || pos >= text.size()) return false;
-    const char separator = text[pos];
-    if (separator != '-' && separator != '/') return false;
-    ++pos;
-    if (!readDigits(text, pos, 1, 2, month) || pos >= text.size() || text[pos] != separator) return false;
-    ++pos;
-    if (!readDigits(text, pos, 1, 2, day)) return false;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
-    if (pos < text.size()) {
-        if (text[pos] != ' ' && text[pos] != 'T') return false;
-        ++pos;
-        if (!readDigits(text, pos, 1, 2, hour) || pos >= text.size() || text[pos] != ':') return false;
-        ++pos;
-        if (!readDigits(text, pos, 2, 2, minute)) return false;
-        if (pos < text.size() && text[pos] == ':') {
-            ++pos;
-            if (!readDigits(text, pos, 2, 2, second)) return false;
-            if (pos < text.size() && text[pos] == '.') {
-                ++pos;
-                const std::size_t start = pos;
-                if (!readDigits(text, pos, 1, 6, fraction)) return false;
-                for (std::size_t digits = pos - start; digits < 6; ++digits) fraction *= 10;
-            }
+// An ISO 8601 text joins its date and time with a T (2024-03-31T14:05:00), which the
+// date reader does not take: the T becomes a blank. It is a T with a digit on either
+// side and nothing but digits and date separators before it.
+void joinIsoTime(char* text, std::size_t length) {
+    for (std::size_t i = 1; i + 1 < length; ++i) {
+        if (text[i] == 'T' || text[i] == 't') {
+            if (isDigit(text[i - 1]) && isDigit(text[i + 1])) text[i] = ' ';
+            return;
         }
-        if (pos != text.size() || hour > 23 || minute > 59 || second > 59) return false;
+        if (!isDigit(text[i]) && text[i] != '-' && text[i] != '/' && text[i] != '.') return;
     }
-    record = DATETIMEREC{static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year),
-                         static_cast<int16_t>(hour),  static_cast<int16_t>(minute), static_cast<int16_t>(second),
-                         fraction};
-    return true;
 }
 
 }  // namespace
@@ -150,33 +107,77 @@ bool numberFromText(std::string_view text, Value13& value) {
 
 bool dateFromText(std::string_view text, Value13& value) {
     value.fill(0);
-    if (trimBlanks(text).empty()) return true;
-    DATETIMEREC record;
-    if (!parseDateText(text, record)) return false;
-    value[0] = DECDATEENCODE(value.data() + 1, &record);
+    text = trimBlanks(text);
+    if (text.empty()) return true;
+    if (text.find('\0') != std::string_view::npos) return false;
+    // The engine's reader takes a zero-terminated text: dates fit the buffer on the stack.
+    char small[64];
+    std::string large;
+    char* copy = small;
+    if (text.size() >= sizeof small) {
+        large.resize(text.size());
+        copy = large.data();
+    }
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    joinIsoTime(copy, text.size());
+    void* args[] = {copy};
+    FUNSTRTODATE(0, 0, ZEF_VALUE_SIZE, value.data(), "StrToDate", args);
     return value[0] != 0;
 }
 
 std::string numberToText(const uint8_t* number) {
-    char buffer[64];
+    char buffer[160];  // the longest plain notation: a sign, 22 digits and 127 zeros
     const int16_t length = KITNUMTOTEXT(number, buffer, sizeof buffer);
     return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
+namespace {
+
+struct DateKey {
+    int16_t year, month, day, hour, minute, second;
+    int32_t fraction;
+    auto operator<=>(const DateKey&) const = default;
+};
+DateKey dateKey(const Value13& v) {
+    DATETIMEREC r;
+    DECDATEDECODE(v.data() + 1, v[0], &r);
+    return {r.year, r.month, r.day, r.hour, r.minute, r.second, r.fraction};
+}
+
+void appendDigits(std::string& text, int value, int digits) {
+    char buffer[8];
+    for (int i = digits - 1; i >= 0; --i, value /= 10) buffer[i] = static_cast<char>('0' + value % 10);
+    text.append(buffer, static_cast<std::size_t>(digits));
+}
+
+}  // namespace
+
+bool valueLess(ColumnType type, const Value13& a, const Value13& b) {
+    return type == ColumnType::Number ? KITNUMCOMPARE(a.data(), b.data()) < 0 : dateKey(a) < dateKey(b);
+}
+
 std::string dateToText(const uint8_t* date) {
-    if (date[0] == 0) return std::string();
+    std::string text;
+    if (date[0] == 0) return text;
     DATETIMEREC r;
     DECDATEDECODE(date + 1, date[0], &r);
-    char buffer[96];
-    if (r.hour == 0 && r.minute == 0 && r.second == 0 && r.fraction == 0)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", r.year, r.month, r.day);
-    else if (r.fraction == 0)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", r.year, r.month, r.day, r.hour,
-                      r.minute, r.second);
-    else
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%06d", r.year, r.month, r.day,
-                      r.hour, r.minute, r.second, static_cast<int>(r.fraction));
-    return buffer;
+    appendDigits(text, r.year, 4);
+    text += '-';
+    appendDigits(text, r.month, 2);
+    text += '-';
+    appendDigits(text, r.day, 2);
+    if (r.hour == 0 && r.minute == 0 && r.second == 0 && r.fraction == 0) return text;
+    text += ' ';
+    appendDigits(text, r.hour, 2);
+    text += ':';
+    appendDigits(text, r.minute, 2);
+    text += ':';
+    appendDigits(text, r.second, 2);
+    if (r.fraction == 0) return text;
+    text += '.';
+    appendDigits(text, static_cast<int>(r.fraction), 6);
+    return text;
 }
 
 }  // namespace zefhost

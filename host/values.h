@@ -2,11 +2,13 @@
 // Numbers and DateTimes from CSV text and writing values back as text.
 //
 // Numbers are read in plain decimal notation with an optional sign, decimal point and
-// exponent ("12", "-0.5", ".25", "1.5e3"); no grouping characters. DateTimes are read in
-// ISO-like form: a date year-month-day with "-" or "/" between the parts (four-digit year,
-// one- or two-digit month and day), optionally followed by a blank or "T" and a time
-// hh:mm, hh:mm:ss or hh:mm:ss.ffffff. Every field is checked against the calendar. Values
-// are converted by the engine's own libraries (KITNUMFROMTEXT, DECDATEENCODE), so the host
+// exponent ("12", "-0.5", ".25", "1.5e3"); no grouping characters. DateTimes are read by
+// the engine's own date reader, the one of StrToDate and of date literals, in the country
+// settings in force: "2024-03-31 14:05:00", "12/31/2024" (in a month-day-year country),
+// "31 Dec 2024", "Dec 31, 2024", "10:30 PM", ...; so a text is a DateTime value of a
+// column exactly when StrToDate reads it as a date, and gives the same value. One shape
+// more is read: the ISO 8601 "2024-03-31T14:05:00", as "2024-03-31 14:05:00". Values are
+// converted by the engine's own libraries (KITNUMFROMTEXT, FUNSTRTODATE), so the host
 // holds exactly the 13-byte values the engine computes with.
 //
 // Written back, a Number is its exact plain notation (KITNUMTOTEXT), a DateTime is
@@ -41,5 +43,12 @@ bool dateFromText(std::string_view text, Value13& value);
 
 std::string numberToText(const uint8_t* number);
 std::string dateToText(const uint8_t* date);
+
+// The order of two values of a Number column (by value) or a DateTime column (by time).
+bool valueLess(ColumnType type, const Value13& a, const Value13& b);
+// Whether a field is null: the empty text in a String column, the null value otherwise.
+inline bool isNull(ColumnType type, std::string_view field, const Value13& value) {
+    return type == ColumnType::String ? field.empty() : value[0] == 0;
+}
 
 }  // namespace zefhost

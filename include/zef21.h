@@ -212,6 +212,20 @@ ZEFAPI int16_t  ZEFSETECCONTENTS(EC, uint32_t length, const void *block, int16_t
 ZEFAPI HEXP ZEFBUILDEXPRESSION(HWND parent, EC, HEXP, uint16_t textLimit);
 ZEFAPI HEXP ZEFBUILDEXPRESSIONOFTYPE(HWND parent, EC, HEXP, uint16_t textLimit, int16_t type, const char *itemName);
 
+/* The dialog procedures of the editor and its windows (DLGPROCs of w16.h) and the window
+ * procedures that subclass their controls (WNDPROCs), exported for the dialog manager. */
+ZEFAPI int16_t ZEFDLGPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI int16_t ZEFERRORDLGPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI int16_t ZEFVIEWTEXTDLGPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI int16_t ZEFLISTVALUESDLGPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI LRESULT EDITSUBPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI LRESULT LBFORMSSUBPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI LRESULT LBVARSSUBPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI LRESULT LBFUNCSSUBPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI LRESULT STATUSSUBPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI LRESULT ZEFERROREDITPROC(HWND, uint16_t message, WPARAM, LPARAM);
+ZEFAPI LRESULT VIEWEDITSUBPROC(HWND, uint16_t message, WPARAM, LPARAM);
+
 #ifdef __cplusplus
 }
 #endif

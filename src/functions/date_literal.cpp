@@ -63,4 +63,20 @@ int reformatDateText(const char* text, char* out, int outSize, const char* timeP
     return 0;
 }
 
+int dateSlotOfCode(int code) {
+    switch (code) {
+        case 8: return 0;
+        case 10: return 1;
+        case 9: return 2;
+        default: return -1;
+    }
+}
+
+std::string fillConversionTemplate(const char* conversionTemplate, const std::string& text) {
+    std::string out = conversionTemplate;
+    size_t place = out.find("%s");
+    if (place != std::string::npos) out.replace(place, 2, text);
+    return out;
+}
+
 }  // namespace zef

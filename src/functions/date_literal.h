@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zef {
 
@@ -17,5 +18,14 @@ bool convertDateLiteral(const char* text, uint8_t* result);
 // nothing parsed or the kind has no picture (a null picture).
 int reformatDateText(const char* text, char* out, int outSize, const char* timePicture,
                      const char* dateTimePicture, const char* datePicture);
+
+// The slot of a reformatting code among the container's pictures and conversion templates:
+// 0 time (8), 1 date and time (10), 2 date (9); -1 for 0 (nothing parsed).
+int dateSlotOfCode(int code);
+
+// A conversion template with the text in its first "%s" place; every other character is
+// copied as it is, so that a template can never make the formatting read arguments it does
+// not have.
+std::string fillConversionTemplate(const char* conversionTemplate, const std::string& text);
 
 }  // namespace zef

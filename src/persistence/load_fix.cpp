@@ -1,11 +1,38 @@
-// load_fix.cpp - the block reader's loading fix and load error display while the library
-// has no Formula Editor: no fix, and nothing shown (see load_fix.h).
+// load_fix.cpp - the block reader's loading fix and load error display, through the
+// Formula Editor in correction mode and the error dialog.
 #include "persistence/load_fix.h"
 
+#include "common/library.h"
+#include "editor/correction.h"
+
 namespace zef {
+namespace {
 
-LoadFix runLoadingFix(EC, const char*, const char*, ZEFERROR&, const StoredPairs&) { return {}; }
+// The owner window of the container, or its nearest ancestor that is visible and
+// enabled; the topmost ancestor when none is.
+HWND correctionOwner(HWND window) {
+    while (window != 0 && !(IsWindowVisible(window) && IsWindowEnabled(window))) {
+        HWND parent = GetParent(window);
+        if (parent == 0) break;
+        window = parent;
+    }
+    return window;
+}
 
-void displayLoadError(EC, const char*, const ZEFERROR&) {}
+}  // namespace
+
+LoadFix runLoadingFix(EC ec, const char* text, const char* name, const ZEFERROR& error, const StoredPairs& pairs) {
+    const ExpressionContainer* c = containerOf(ec);
+    if (c == nullptr) return {};
+    editor::CorrectionMode correction(text, name, error, pairs);
+    HEXP corrected = ZEFBUILDEXPRESSION(correctionOwner(c->ownerWindow), ec, 0, 0);
+    if (corrected != 0) return {corrected, 0};
+    return {0, correction.takeDeferredText()};
+}
+
+void displayLoadError(EC ec, const char* text, const ZEFERROR& error) {
+    const ExpressionContainer* c = containerOf(ec);
+    ZEFERRORDISPLAY(c != nullptr ? c->ownerWindow : 0, text, &error);
+}
 
 }  // namespace zef

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/changes.h"
+#include "editor/resources.h"
 #include "editor/string_table.h"
 #include "language/scanner.h"
 #include "language/scanner_tables.h"
@@ -50,6 +51,7 @@ void startLibrary(HINSTANCE instance) {
     static const w16::BinaryResource resources[] = {
         {kScannerResourceType, kScannerResourceId, kScannerResource, kScannerResourceSize}};
     lib.instance = instance != 0 ? instance : w16::RegisterModule("ZEF21.DLL", stringTable, resources);
+    w16::AddNamedResources(lib.instance, editor::namedResources());
     uint32_t tablesSize = 0;
     const void* tables = w16::FindResource(lib.instance, kScannerResourceType, kScannerResourceId, &tablesSize);
     setUpScanner(tables, tablesSize);

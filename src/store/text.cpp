@@ -16,25 +16,6 @@
 namespace zef {
 namespace {
 
-// Date-text reformatting answers one of these codes; each selects the picture and the
-// conversion template of its kind.
-int templateSlotOfCode(int code) {
-    switch (code) {
-        case 8: return 0;   // time
-        case 10: return 1;  // date and time
-        case 9: return 2;   // date
-        default: return -1;
-    }
-}
-
-// The template with the reformatted text in its first "%s" place.
-std::string fillTemplate(const char* templ, const std::string& date) {
-    std::string out = templ;
-    size_t place = out.find("%s");
-    if (place != std::string::npos) out.replace(place, 2, date);
-    return out;
-}
-
 class TextBuilder {
 public:
     TextBuilder(EC ec, const ExpressionContainer& c, bool dates) : ec_(ec), c_(c), dates_(dates) {}
@@ -132,9 +113,9 @@ private:
         int code = reformatDateText(written, reformatted, sizeof reformatted, pictureText(0), pictureText(1),
                                     pictureText(2));
         std::string replacement = reformatted;
-        int slot = templateSlotOfCode(code);
+        int slot = dateSlotOfCode(code);
         if ((c_.conversionFlags & 2) != 0 && slot >= 0 && c_.conversionTemplates[slot] != 0) {
-            replacement = fillTemplate(textAt(c_.itemStore, c_.conversionTemplates[slot]), replacement);
+            replacement = fillConversionTemplate(textAt(c_.itemStore, c_.conversionTemplates[slot]), replacement);
         }
         size_t length = std::strlen(written);
         // A literal that does not lie inside the text (its tree is not this text's) stays.

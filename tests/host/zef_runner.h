@@ -10,6 +10,12 @@ struct ZefResult {
     std::string err;  // standard error
 };
 
+// What a run gets besides its arguments.
+struct ZefInput {
+    const std::string* pipe = nullptr;     // standard input: this text through a pipe (else /dev/null)
+    std::vector<std::string> environment;  // NAME=VALUE entries added to (or replacing) the test's own
+};
+
 class ZefRunner {
 public:
     ZefRunner();   // makes a fresh scratch folder
@@ -17,7 +23,7 @@ public:
 
     // Runs zef with the arguments in the scratch folder; standard output is a file, not a
     // terminal, so the results come as CSV.
-    ZefResult run(const std::vector<std::string>& args) const;
+    ZefResult run(const std::vector<std::string>& args, const ZefInput& input = {}) const;
 
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
     void write(const std::string& name, const std::string& content) const;

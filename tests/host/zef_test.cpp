@@ -283,6 +283,22 @@ TEST_F(ZefTest, BadFormulaFailsTheRunAndLeavesNoFiles) {
     EXPECT_FALSE(zef.exists("c.zefc"));
 }
 
+TEST_F(ZefTest, EditReadsTheWholeFileBeforeItOpensTheEditor) {
+    // Qty is inferred Number from the first 10,000 rows; the row after them is not one.
+    std::string csv = "Name,Qty\n";
+    for (int i = 0; i < 10000; ++i) csv += "x,1\n";
+    zef.write("late.csv", csv + "z,two\n");
+    const ZefResult late = run({"edit", "late.csv", "--no-open"});
+    EXPECT_EQ(late.status, 1);
+    EXPECT_EQ(late.err, "zef: late.csv:10002:3: \"two\" is not a Number (the column \"Qty\" is inferred Number from the "
+                        "values of lines 2 to 10,001; --type Qty=String reads it as text)\n");
+    // Read as text, the column fits: the editor opens (and ends at once on a formula that
+    // the container lacks).
+    const ZefResult typed = run({"edit", "late.csv", "--type", "Qty=String", "--formula", "Missing", "--no-open"});
+    EXPECT_EQ(typed.status, 1);
+    EXPECT_THAT(typed.err, AllOf(HasSubstr("the Formula Editor is at"), HasSubstr("the container has no formula named Missing")));
+}
+
 TEST_F(ZefTest, AWordOfTheLanguageRefusedAsANameGetsOneLineOfHint) {
     const std::string hint =
         "A name cannot be AND, DISTINCT, ALL or a unit word (DAY, MONTH, YEAR, HOUR, MINUTE, SECOND, also with a final "

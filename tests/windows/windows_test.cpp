@@ -112,6 +112,27 @@ TEST_F(Windows, TreeRelationsFollowCreationOrderAndZOrder) {
     DestroyWindow(parent);
 }
 
+TEST_F(Windows, OwnedPopupsStayAboveTheirOwner) {
+    HWND owner = popup("Owner");
+    HWND owned = popup("Owned", WS_POPUP | WS_VISIBLE, owner);
+    HWND ownedByOwned = popup("Owned by owned", WS_POPUP | WS_VISIBLE, owned);
+    HWND other = popup("Other");
+    auto topLevel = [] {
+        std::vector<HWND> order;
+        for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h != 0; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
+        return order;
+    };
+    SetActiveWindow(owner);
+    EXPECT_EQ(topLevel(), (std::vector<HWND>{ownedByOwned, owned, owner, other}))
+        << "activating the owner brings what it owns along, above it; the desktop's children are the top-level windows";
+    SetActiveWindow(other);
+    EXPECT_EQ(topLevel(), (std::vector<HWND>{other, ownedByOwned, owned, owner}));
+    SetActiveWindow(owned);
+    EXPECT_EQ(topLevel(), (std::vector<HWND>{ownedByOwned, owned, other, owner}));
+    DestroyWindow(other);
+    DestroyWindow(owner);
+}
+
 TEST_F(Windows, LongsWordsAndExtraBytes) {
     HWND parent = popup();
     HWND h = child(parent, 42, RECT{1, 2, 11, 22}, WS_CHILD | WS_VISIBLE | WS_TABSTOP);

@@ -262,11 +262,39 @@ bool EffectivelyVisible(const Window& w) {
     return true;
 }
 
+namespace {
+
+// Whether a top-level window is owned by `owner`, directly or through windows it owns.
+bool OwnedBy(const Window& w, HWND owner) {
+    const Window* p = &w;
+    for (int depth = 0; depth < 64 && p->owner != 0; ++depth) {
+        if (p->owner == owner) return true;
+        p = Find(p->owner);
+        if (p == nullptr) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A window comes to the top of its siblings; a top-level window brings the windows it owns
+// with it, which stay above it in their order, as owned popups always do.
 void BringToTop(Window& w) {
     auto& list = SiblingsOf(w);
-    if (!list.empty() && list.front() == w.hwnd) return;
-    list.erase(std::remove(list.begin(), list.end(), w.hwnd), list.end());
-    list.insert(list.begin(), w.hwnd);
+    std::vector<HWND> order;
+    order.reserve(list.size());
+    if (w.parent == 0) {
+        for (HWND h : list) {
+            const Window* x = h != w.hwnd ? Find(h) : nullptr;
+            if (x != nullptr && OwnedBy(*x, w.hwnd)) order.push_back(h);
+        }
+    }
+    order.push_back(w.hwnd);
+    for (HWND h : list) {
+        if (std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
+    }
+    if (order == list) return;
+    list = std::move(order);
     Touch(w);
 }
 
@@ -409,7 +437,10 @@ HWND GetWindow(HWND hwnd, uint16_t relation) {
     Window* w = Find(hwnd);
     if (w == nullptr) return 0;
     if (relation == GW_OWNER) return w->parent == 0 ? w->owner : 0;
-    if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
+    if (relation == GW_CHILD) {
+        if (hwnd == DesktopWindow()) return TopLevelWindows().empty() ? 0 : TopLevelWindows().front();
+        return w->children.empty() ? 0 : w->children.front();
+    }
     auto& list = SiblingsOf(*w);
     auto it = std::find(list.begin(), list.end(), hwnd);
     if (it == list.end()) return 0;

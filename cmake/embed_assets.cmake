@@ -1,0 +1,36 @@
+# Writes OUTPUT, a C++ file that holds the FILES as byte arrays and lists them for
+# w16web::PageAssets() (src/display/web/page_assets.h). index.html is served as "/", every
+# other file under its own name.
+set(body "")
+set(table "")
+set(n 0)
+foreach(file IN LISTS FILES)
+  get_filename_component(name ${file} NAME)
+  get_filename_component(ext ${file} EXT)
+  if(ext STREQUAL ".html")
+    set(type "text/html; charset=utf-8")
+  elseif(ext STREQUAL ".css")
+    set(type "text/css; charset=utf-8")
+  elseif(ext STREQUAL ".js")
+    set(type "text/javascript; charset=utf-8")
+  else()
+    set(type "application/octet-stream")
+  endif()
+  if(name STREQUAL "index.html")
+    set(path "/")
+  else()
+    set(path "/${name}")
+  endif()
+  file(READ ${file} hex HEX)
+  file(SIZE ${file} size)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char asset${n}[] = {${bytes}0};\n")
+  string(APPEND table "    {\"${path}\", \"${type}\", asset${n}, ${size}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+file(WRITE ${OUTPUT}.tmp "// Generated from src/display/web/page/ by cmake/embed_assets.cmake.\n"
+  "#include \"display/web/page_assets.h\"\n\nnamespace w16web {\n\nnamespace {\n\n${body}\n"
+  "const PageAsset assets[] = {\n${table}};\n\n}  // namespace\n\n"
+  "std::span<const PageAsset> PageAssets() { return assets; }\n\n}  // namespace w16web\n")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)
