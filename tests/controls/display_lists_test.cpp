@@ -1,7 +1,7 @@
 // The display lists of the control gallery, in the states a user brings it to (focus moved,
 // entries chosen, the combo box dropped, a button held down, controls disabled, a message
-// box over it, drawing outside a paint, everything painted again as it was, a text and a font
-// changed and changed back), written out field by field and compared with the lists
+// box over it, drawing outside a paint, everything painted again), written out field by
+// field and compared with the lists
 // recorded in gallery_display_lists.txt. Any change to what the layer or a control
 // paints shows here as the first line that differs; the lists drawn now are written to
 // gallery_display_lists.actual.txt in the working directory for a closer look.
@@ -13,7 +13,6 @@
 namespace controls_test {
 namespace {
 
-using gallery::kApply;
 using gallery::kChoice;
 using gallery::kFormulas;
 using gallery::kItems;
@@ -63,14 +62,6 @@ void writeScreen(std::ostream& out, const std::string& state) {
     }
 }
 
-// A subclass procedure that gives the context of every paint a red background colour when
-// it erases, before the button paints.
-FARPROC buttonProcedure = 0;
-LRESULT redBackgroundOnErase(HWND hwnd, uint16_t message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ERASEBKGND) SetBkColor(HDC(wParam), RGB(255, 0, 0));
-    return CallWindowProc(buttonProcedure, hwnd, message, wParam, lParam);
-}
-
 std::vector<std::string> linesOf(std::istream& in) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -117,32 +108,6 @@ TEST_F(DisplayLists, AreThoseRecorded) {
         .check(record("drawn with GetDC, partly painted again"))
         .then([] { InvalidateRect(0, nullptr, TRUE); })
         .check(record("everything painted again"))
-        .then([] {
-            HDC dc = GetDC(item(kApply));
-            RECT corner{0, 0, 4, 4};
-            FillRect(dc, &corner, HBRUSH(GetStockObject(BLACK_BRUSH)));
-            ReleaseDC(item(kApply), dc);
-            SetWindowText(item(kSpan), "Spun|span|0x00c0c0c0");
-            SendMessage(item(kName), WM_SETFONT, WPARAM(GetStockObject(SYSTEM_FONT)), TRUE);
-        })
-        .check(record("a text and a font changed, a button drawn on"))
-        .then([] {
-            SetWindowText(item(kSpan), "Span|span|0x00c0c0c0");
-            SendMessage(item(kName), WM_SETFONT, SendMessage(GetActiveWindow(), WM_GETFONT, 0, 0), TRUE);
-            InvalidateRect(0, nullptr, TRUE);
-        })
-        .check(record("changed back and everything painted again"))
-        .then([] {
-            FARPROC subclass = MakeProcInstance(reinterpret_cast<void (*)(void)>(redBackgroundOnErase), 0);
-            buttonProcedure = FARPROC(SetWindowLong(item(kApply), GWL_WNDPROC, int32_t(subclass)));
-            InvalidateRect(item(kApply), nullptr, TRUE);
-        })
-        .check(record("a button whose erase changes the context painted again"))
-        .then([] {
-            FreeProcInstance(FARPROC(SetWindowLong(item(kApply), GWL_WNDPROC, int32_t(buttonProcedure))));
-            InvalidateRect(item(kApply), nullptr, TRUE);
-        })
-        .check(record("the button without it painted again"))
         .then([] { MessageBox(GetActiveWindow(), "Keep the changes to the formula?", "Gallery", MB_YESNOCANCEL | MB_ICONEXCLAMATION); })
         .check(record("message box"))
         .answer(IDNO);

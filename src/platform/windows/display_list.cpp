@@ -6,9 +6,8 @@
 namespace w16::layer {
 
 void DisplayList::expandInto(std::vector<DrawOp>& out) const {
-    out.reserve(out.size() + count_);
-    for (size_t i = 0; i < count_; ++i) {
-        const RecordedOp& recorded = ops_[i];
+    out.reserve(out.size() + ops_.size());
+    for (const RecordedOp& recorded : ops_) {
         DrawOp& op = out.emplace_back();
         op.kind = recorded.kind;
         op.rect = recorded.rect;

@@ -4,11 +4,6 @@
 // allocates nothing once the list has held as much before, and leaves the character
 // offsets of a text to the snapshot, which finds them from the text and its font as the
 // paint would have.
-//
-// A paint of the whole client area starts the list again, but the operations and texts the
-// list held stay in its storage until new ones are written over them: a paint that would
-// draw exactly what the previous full paint drew takes them back instead of drawing them
-// again (restore).
 #pragma once
 
 #include <algorithm>
@@ -41,31 +36,27 @@ struct RecordedOp {
 
 class DisplayList {
 public:
-    size_t size() const { return count_; }
+    size_t size() const { return ops_.size(); }
     size_t textSize() const { return textSize_; }
-    // How many times the list was started again: a paint's operations are still in the
-    // storage while this has not moved since it, but for one start (the repeating paint's).
-    uint64_t starts() const { return starts_; }
     // The pixels of the bitmaps the list shows (its Bitmap operations name them): it shares
     // them, so that they live while it shows them.
     using Pixels = std::vector<std::shared_ptr<const BitmapData>>;
     const Pixels& shown() const { return shown_; }
+    // A paint of the whole client area starts the list again; the storage stays.
     void clear() {
-        count_ = 0;
+        ops_.clear();
         textSize_ = 0;
         shown_.clear();
-        ++starts_;
     }
     // A new operation of that kind at the end, every other field as a new DrawOp has it.
     RecordedOp& add(DrawKind kind) {
-        if (count_ == ops_.size()) ops_.emplace_back();
-        RecordedOp& op = ops_[count_++];
-        op = RecordedOp{};
+        RecordedOp& op = ops_.emplace_back();
         op.kind = kind;
         return op;
     }
-    // Room for n characters at the end of the text store; the store's size becomes
-    // start + used when the caller has written them (endText).
+    // Room for n characters at the end of the text store, written in place by the caller;
+    // the store then holds textSize() + used of them (endText). The string keeps its size
+    // when the list starts again, so that the room is only made when the store grows.
     char* beginText(size_t n) {
         if (text_.size() < textSize_ + n) text_.resize(textSize_ + n);
         return text_.data() + textSize_;
@@ -80,23 +71,14 @@ public:
     void show(const std::shared_ptr<const BitmapData>& pixels) {
         if (std::find(shown_.begin(), shown_.end(), pixels) == shown_.end()) shown_.push_back(pixels);
     }
-    // Takes back the first `ops` operations and `texts` characters that the storage still
-    // holds from before the last start, showing the pixels again; only right after a start.
-    void restore(size_t ops, size_t texts, const Pixels& shown) {
-        count_ = ops;
-        textSize_ = texts;
-        shown_ = shown;
-    }
     // The operations as DrawOps, appended to out.
     void expandInto(std::vector<DrawOp>& out) const;
 
 private:
-    std::vector<RecordedOp> ops_;   // the list's, then those kept from before its start
-    size_t count_ = 0;
+    std::vector<RecordedOp> ops_;
     std::string text_;
-    size_t textSize_ = 0;
+    size_t textSize_ = 0;           // the characters of the list's texts: text_'s first ones
     Pixels shown_;
-    uint64_t starts_ = 0;
 };
 
 }  // namespace w16::layer

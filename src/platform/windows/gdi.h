@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "platform/windows/fonts.h"
 #include "platform/windows/layer.h"
 #include "platform/windows/rectangles.h"
 
@@ -35,11 +33,6 @@ struct DeviceContext {
     RECT clip{};                      // window coordinates
     HGDIOBJ font = 0, brush = 0, bitmap = 0;
     uint16_t face = 0;                // the selected font's face
-    // BeginPaint's: it started the window's display list again, which then had listStart
-    // starts(), and the erase left the list empty and the context as it was made: what the
-    // paint records then depends on the window procedure alone (RememberPaint, RepeatPaint)
-    bool repeatable = false;
-    uint64_t listStart = 0;
     COLORREF textColour = 0x000000, backColour = 0xFFFFFF;
     int16_t backMode = OPAQUE;
     int16_t mapMode = MM_TEXT;
@@ -91,12 +84,6 @@ inline COLORREF BrushColour(HBRUSH brush, bool& none) {
     return o->colour;
 }
 inline uint16_t FaceOfDc(const DeviceContext& dc) { return dc.face; }
-// The context draws as a new one does: the stock font and brush, the default colours,
-// background mode and map mode.
-bool AsMade(const DeviceContext&);
-// The face that selecting the font would give a new context: a font's own, or the system
-// font's when it is no font (SelectObject then leaves the context's font as it was).
-W16INTERNAL uint16_t FaceOfFont(HFONT font);
 BitmapData* BitmapOfDc(const DeviceContext&);
 // The display list a context draws into, or nullptr (a memory or screen context, or a
 // window that has gone).
@@ -150,25 +137,5 @@ inline void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
 inline void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     if (!dc.memory) RecordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
 }
-
-// ---- paints that draw what the last one drew ----
-// What a paint of a whole client area recorded, for a control to keep with everything its
-// paint depended on: when the next paint would depend on the same, it takes back what this
-// one recorded (RepeatPaint) instead of drawing it all again.
-struct PaintMemo {
-    uint64_t listStart = 0;           // the window's DisplayList::starts() during that paint
-    size_t ops = 0, texts = 0;        // what it recorded,
-    DisplayList::Pixels shown;        // and the pixels it showed, kept for showing them again
-    RECT clip{};                      // its context's clip and origin
-    POINT origin{};
-};
-// On a paint's context once it has drawn: nothing when the paint was not repeatable
-// (DeviceContext::repeatable), or when the list was started again since.
-W16INTERNAL std::optional<PaintMemo> RememberPaint(HDC);
-// On a paint's context right after BeginPaint: when the paint is repeatable, the list has
-// not been started since the remembered paint but for this one, nothing was drawn yet, and
-// the context has the remembered one's clip and origin, the list is as that paint left it
-// and the result is true; the memo then stands for this paint.
-W16INTERNAL bool RepeatPaint(HDC, PaintMemo&);
 
 }  // namespace w16::layer

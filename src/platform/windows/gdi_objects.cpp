@@ -267,18 +267,6 @@ void ForgetPaintDc(Window& w) {
 
 HFONT SystemFont() { return stocked().stock[SYSTEM_FONT]; }
 
-bool AsMade(const DeviceContext& dc) {
-    const GdiTable& t = gdi();
-    DeviceContext made;
-    return dc.font == t.stock[SYSTEM_FONT] && dc.brush == t.stock[WHITE_BRUSH] && dc.textColour == made.textColour &&
-           dc.backColour == made.backColour && dc.backMode == made.backMode && dc.mapMode == made.mapMode;
-}
-
-uint16_t FaceOfFont(HFONT font) {
-    GdiObject* o = FindGdi(font, GdiKind::Font);
-    return o != nullptr ? o->face : SystemFace();
-}
-
 uint32_t LiveDcCount() { return gdi().dcs; }
 
 GdiCounts LiveGdiCounts() {

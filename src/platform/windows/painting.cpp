@@ -1,11 +1,10 @@
 // painting.cpp - lazy painting: invalidation marks a window with the rectangle to paint,
 // WM_PAINT is made for it when the queue is empty, BeginPaint and EndPaint validate and
 // clip. A paint that covers the whole client area replaces the window's display list; a
-// partial one adds to it. A control whose paint would draw what its last full paint drew
-// takes that back (RememberPaint, RepeatPaint).
+// partial one adds to it.
 #include <algorithm>
 
-#include "platform/windows/gdi.h"
+#include "platform/windows/layer.h"
 #include "platform/windows/rectangles.h"
 
 namespace w16::layer {
@@ -55,15 +54,6 @@ bool findIn(const std::vector<HWND>& list, HWND filter, HWND& out) {
     return false;
 }
 
-void markRepeatable(HWND hwnd, HDC hdc, bool startedList) {
-    Window* w = Find(hwnd);
-    DeviceContext* dc = FindDc(hdc);
-    if (w == nullptr || dc == nullptr) return;
-    const DisplayList& list = w->clientOps;
-    dc->listStart = list.starts();
-    dc->repeatable = startedList && list.size() == 0 && list.textSize() == 0 && list.shown().empty() && AsMade(*dc);
-}
-
 void paintTree(Window& w) {
     HWND h = w.hwnd;
     if (w.needsPaint && EffectivelyVisible(w)) PaintNow(w);
@@ -89,29 +79,6 @@ void PaintNow(Window& w) {
     CallProcedure(w, WM_PAINT, 0, 0);
     // A procedure that neither painted nor validated would be asked again and again.
     if (Window* again = Find(h)) again->needsPaint = again->needsErase = false;
-}
-
-std::optional<PaintMemo> RememberPaint(HDC hdc) {
-    DeviceContext* dc = FindDc(hdc);
-    Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
-    if (w == nullptr || !dc->repeatable || w->clientOps.starts() != dc->listStart) return std::nullopt;
-    const DisplayList& list = w->clientOps;
-    return PaintMemo{dc->listStart, list.size(), list.textSize(), list.shown(), dc->clip, dc->origin};
-}
-
-bool RepeatPaint(HDC hdc, PaintMemo& memo) {
-    DeviceContext* dc = FindDc(hdc);
-    Window* w = dc != nullptr ? TargetWindow(*dc) : nullptr;
-    if (w == nullptr || !dc->repeatable) return false;
-    DisplayList& list = w->clientOps;
-    bool untouched = list.starts() == dc->listStart && list.starts() == memo.listStart + 1 && list.size() == 0 &&
-                     list.textSize() == 0 && list.shown().empty();
-    bool sameContext = SameRect(dc->clip, memo.clip) && dc->origin.x == memo.origin.x && dc->origin.y == memo.origin.y;
-    if (!untouched || !sameContext) return false;
-    list.restore(memo.ops, memo.texts, memo.shown);
-    memo.listStart = list.starts();
-    Touch(*w);
-    return true;
 }
 
 }  // namespace w16::layer
@@ -155,8 +122,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     RECT update = w->needsPaint ? w->update : RECT{};
     bool erase = w->needsErase;
     w->needsPaint = w->needsErase = false;
-    bool whole = covers(update, sizeOf(client));
-    if (whole) w->clientOps.clear();
+    if (covers(update, sizeOf(client))) w->clientOps.clear();
     Touch(*w);
     FocusState& f = Focus();
     if (f.caret.owner == hwnd) {
@@ -167,7 +133,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     ps->hdc = dc;
     ps->rcPaint = update;
     if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, dc, 0) == 0;
-    markRepeatable(hwnd, dc, whole);
     return dc;
 }
 

@@ -29,7 +29,10 @@ void InflateRect(RECT* r, int16_t dx, int16_t dy) {
 
 int16_t IsRectEmpty(const RECT* r) { return r == nullptr || IsEmpty(*r); }
 
-int16_t EqualRect(const RECT* a, const RECT* b) { return a != nullptr && b != nullptr && SameRect(*a, *b); }
+int16_t EqualRect(const RECT* a, const RECT* b) {
+    return a != nullptr && b != nullptr && a->left == b->left && a->top == b->top && a->right == b->right &&
+           a->bottom == b->bottom;
+}
 
 int16_t PtInRect(const RECT* r, POINT p) {
     return r != nullptr && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;

@@ -16,7 +16,6 @@
 // the check state (BM_SETCHECK), a click sends BN_CLICKED.
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,36 +59,20 @@ int16_t pictureIndex(HWND hwnd, LRESULT state) {
 
 // The bitmap each option button shows, loaded when it is first painted with that name and
 // kept while the button lives: a display list names the bitmap it copies, so the bitmap
-// must outlive the paint. With it, everything the button's last full paint depended on
-// besides the context, and what that paint recorded: a paint with the same look takes that
-// back.
+// must outlive the paint.
 struct LoadedPicture {
     HINSTANCE module = 0;
     std::string name;
     HBITMAP bitmap = 0;
 };
-struct Look {
-    std::string text;
-    LRESULT state = 0;
-    bool enabled = false;
-    uint16_t face = 0;
-    HINSTANCE module = 0;
-    bool operator==(const Look&) const = default;
-};
-struct OptionState {
-    LoadedPicture picture;
-    Look painted;
-    std::optional<w16::layer::PaintMemo> memo;
-};
-std::map<HWND, OptionState>& options() {
-    static std::map<HWND, OptionState> states;
-    return states;
+std::map<HWND, LoadedPicture>& loadedPictures() {
+    static std::map<HWND, LoadedPicture> pictures;
+    return pictures;
 }
 
-HINSTANCE moduleOf(HWND hwnd) { return HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE)); }
-
-HBITMAP pictureOf(HWND hwnd, HINSTANCE module, const std::string& name) {
-    LoadedPicture& loaded = options()[hwnd].picture;
+HBITMAP pictureOf(HWND hwnd, const std::string& name) {
+    HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
+    LoadedPicture& loaded = loadedPictures()[hwnd];
     if (loaded.module != module || loaded.name != name) {
         if (loaded.bitmap != 0) DeleteObject(loaded.bitmap);
         loaded = LoadedPicture{module, name, name.empty() ? HBITMAP(0) : LoadBitmap(module, name.c_str())};
@@ -98,16 +81,15 @@ HBITMAP pictureOf(HWND hwnd, HINSTANCE module, const std::string& name) {
 }
 
 void releasePicture(HWND hwnd) {
-    auto found = options().find(hwnd);
-    if (found == options().end()) return;
-    if (found->second.picture.bitmap != 0) DeleteObject(found->second.picture.bitmap);
-    options().erase(found);
+    auto found = loadedPictures().find(hwnd);
+    if (found == loadedPictures().end()) return;
+    if (found->second.bitmap != 0) DeleteObject(found->second.bitmap);
+    loadedPictures().erase(found);
 }
 
 // Draws one of the bitmap's stacked pictures centred at top; returns the picture's height.
-int16_t drawPicture(HDC dc, HWND hwnd, HINSTANCE module, const std::string& name, int16_t index, int16_t top,
-                    int16_t width) {
-    HBITMAP bitmap = pictureOf(hwnd, module, name);
+int16_t drawPicture(HDC dc, HWND hwnd, const std::string& name, int16_t index, int16_t top, int16_t width) {
+    HBITMAP bitmap = pictureOf(hwnd, name);
     if (bitmap == 0) return 0;
     BITMAP info{};
     GetObject(bitmap, sizeof info, &info);
@@ -121,42 +103,34 @@ int16_t drawPicture(HDC dc, HWND hwnd, HINSTANCE module, const std::string& name
     return height;
 }
 
-void drawOption(HWND hwnd, HDC dc, const Look& look) {
-    OptionText parts = parseOptionText(look.text);
-    Painter painter(dc, HFONT(baseProcedure(kOptionButtonClass)(hwnd, WM_GETFONT, 0, 0)));
-    RECT client = clientRect(hwnd);
-    painter.fill(client, parts.ground);
-    bool checked = (look.state & 0x0003) != 0;
-    if (checked) {
-        painter.sunkenEdge(client);
-    } else {
-        painter.raisedEdge(client, false);
-    }
-    int16_t shift = checked || (look.state & kButtonPushed) ? 1 : 0;
-    int16_t pictureTop = int16_t(2 + shift);
-    int16_t height = drawPicture(dc, hwnd, look.module, parts.bitmap, pictureIndex(hwnd, look.state), pictureTop,
-                                 client.right);
-    RECT caption{2, int16_t(pictureTop + height), int16_t(client.right - 2), int16_t(client.bottom - 2)};
-    OffsetRect(&caption, shift, 0);
-    constexpr uint16_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    painter.drawText(parts.caption, caption, format, look.enabled ? kBlack : kShadow);
-    if (look.state & kButtonFocused) {
-        RECT focus = focusRectAround(painter, parts.caption, caption, format);
-        DrawFocusRect(dc, &focus);
-    }
-}
-
 void paintOption(HWND hwnd) {
     WNDPROC base = baseProcedure(kOptionButtonClass);
-    Look look{layerWindowText(hwnd), base(hwnd, BM_GETSTATE, 0, 0), IsWindowEnabled(hwnd) != 0,
-              w16::layer::FaceOfFont(HFONT(base(hwnd, WM_GETFONT, 0, 0))), moduleOf(hwnd)};
+    LRESULT state = base(hwnd, BM_GETSTATE, 0, 0);
+    HFONT font = HFONT(base(hwnd, WM_GETFONT, 0, 0));
+    OptionText parts = parseOptionText(layerWindowText(hwnd));
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd, &ps);
-    OptionState& state = options()[hwnd];
-    if (!state.memo || !(look == state.painted) || !w16::layer::RepeatPaint(dc, *state.memo)) {
-        drawOption(hwnd, dc, look);
-        state.memo = w16::layer::RememberPaint(dc);
-        state.painted = std::move(look);
+    {
+        Painter painter(dc, font);
+        RECT client = clientRect(hwnd);
+        painter.fill(client, parts.ground);
+        bool checked = (state & 0x0003) != 0;
+        if (checked) {
+            painter.sunkenEdge(client);
+        } else {
+            painter.raisedEdge(client, false);
+        }
+        int16_t shift = checked || (state & kButtonPushed) ? 1 : 0;
+        int16_t pictureTop = int16_t(2 + shift);
+        int16_t height = drawPicture(dc, hwnd, parts.bitmap, pictureIndex(hwnd, state), pictureTop, client.right);
+        RECT caption{2, int16_t(pictureTop + height), int16_t(client.right - 2), int16_t(client.bottom - 2)};
+        OffsetRect(&caption, shift, 0);
+        constexpr uint16_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        painter.drawText(parts.caption, caption, format, IsWindowEnabled(hwnd) ? kBlack : kShadow);
+        if (state & kButtonFocused) {
+            RECT focus = focusRectAround(painter, parts.caption, caption, format);
+            DrawFocusRect(dc, &focus);
+        }
     }
     EndPaint(hwnd, &ps);
 }

@@ -17,8 +17,6 @@
 // disabled button is grey.
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <string>
 
 #include "platform/windows/controls/control_support.h"
 #include "platform/windows/controls/controls.h"
@@ -61,7 +59,6 @@ private:
     uint16_t ownerState() const;
 
     void paint();
-    void draw(HDC dc);
     void paintPush(Painter& painter, const RECT& client, COLORREF textColour);
     void paintMarked(Painter& painter, const RECT& client, COLORREF textColour);
     void paintCheckMark(Painter& painter, const RECT& box);
@@ -73,18 +70,6 @@ private:
     bool focused_ = false;
     bool tracking_ = false;
     bool spaceDown_ = false;
-    // Everything draw() depends on besides the context, as the last full paint had it, and
-    // what that paint recorded: a paint with the same look takes that back.
-    struct Look {
-        uint32_t style = 0;
-        uint16_t check = 0;
-        bool pushed = false, focused = false, enabled = false;
-        uint16_t face = 0;
-        std::string text;
-    };
-    bool looksAsPainted() const;
-    Look painted_;
-    std::optional<layer::PaintMemo> memo_;
 };
 
 LRESULT Button::dialogCode() const {
@@ -308,39 +293,24 @@ void Button::paintGroupBox(Painter& painter, const RECT& client, COLORREF textCo
     painter.drawText(text_, textRect, DT_LEFT | DT_SINGLELINE, textColour);
 }
 
-bool Button::looksAsPainted() const {
-    return painted_.style == style_ && painted_.check == check_ && painted_.pushed == pushed_ &&
-           painted_.focused == focused_ && painted_.enabled == (IsWindowEnabled(hwnd_) != 0) &&
-           painted_.face == layer::FaceOfFont(font_.forDrawing()) && painted_.text == text_;
-}
-
 void Button::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd_, &ps);
-    if (isOwnerDrawn()) {
-        draw(dc);
-    } else if (!memo_ || !looksAsPainted() || !layer::RepeatPaint(dc, *memo_)) {
-        draw(dc);
-        memo_ = layer::RememberPaint(dc);
-        painted_ = Look{style_, check_, pushed_, focused_, IsWindowEnabled(hwnd_) != 0,
-                        layer::FaceOfFont(font_.forDrawing()), text_};
+    {
+        Painter painter(dc, font_.handle());
+        RECT client = clientRect(hwnd_);
+        COLORREF textColour = IsWindowEnabled(hwnd_) ? kBlack : kShadow;
+        if (isOwnerDrawn()) {
+            sendDrawItem(hwnd_, ODT_BUTTON, 0, ODA_DRAWENTIRE, ownerState(), dc, client, 0);
+        } else if (isGroupBox()) {
+            paintGroupBox(painter, client, textColour);
+        } else if (isCheck() || isRadio()) {
+            paintMarked(painter, client, textColour);
+        } else {
+            paintPush(painter, client, textColour);
+        }
     }
     EndPaint(hwnd_, &ps);
-}
-
-void Button::draw(HDC dc) {
-    Painter painter(dc, font_.handle());
-    RECT client = clientRect(hwnd_);
-    COLORREF textColour = IsWindowEnabled(hwnd_) ? kBlack : kShadow;
-    if (isOwnerDrawn()) {
-        sendDrawItem(hwnd_, ODT_BUTTON, 0, ODA_DRAWENTIRE, ownerState(), dc, client, 0);
-    } else if (isGroupBox()) {
-        paintGroupBox(painter, client, textColour);
-    } else if (isCheck() || isRadio()) {
-        paintMarked(painter, client, textColour);
-    } else {
-        paintPush(painter, client, textColour);
-    }
 }
 
 void Button::describe(WindowView& view) const {

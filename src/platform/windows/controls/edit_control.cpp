@@ -20,7 +20,6 @@
 // - Pasting into a single-line field takes the clipboard's text up to its first line break.
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "platform/windows/controls/control_support.h"
 #include "platform/windows/controls/controls.h"
@@ -100,7 +99,6 @@ private:
     LRESULT lineScroll(LPARAM amounts);
 
     void paint();
-    void draw(HDC dc);
     void paintLine(Painter& painter, int lineIndex);
     void invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
 
@@ -126,19 +124,6 @@ private:
     int undoAnchor_ = 0, undoCaret_ = 0;
     bool canUndo_ = false;
     bool typingRun_ = false;
-    // Everything draw() depends on besides the context, as the last full paint had it, and
-    // what that paint recorded: a paint with the same look takes that back.
-    struct Look {
-        uint32_t style = 0;
-        int selectionStart = 0, selectionEnd = 0, firstLine = 0;
-        int16_t xOffset = 0;
-        bool selectionShown = false, enabled = false;
-        uint16_t face = 0;
-        std::string text;
-    };
-    bool looksAsPainted() const;
-    Look painted_;
-    std::optional<layer::PaintMemo> memo_;
 };
 
 void EditControl::create() {
@@ -629,36 +614,21 @@ void EditControl::paintLine(Painter& painter, int lineIndex) {
     run(selEnd, end, false);
 }
 
-bool EditControl::looksAsPainted() const {
-    const Look& p = painted_;
-    return p.style == style_ && p.selectionStart == selectionStart() && p.selectionEnd == selectionEnd() &&
-           p.firstLine == firstLine_ && p.xOffset == xOffset_ && p.selectionShown == selectionShown() &&
-           p.enabled == (IsWindowEnabled(hwnd_) != 0) && p.face == layer::FaceOfFont(font_.forDrawing()) &&
-           p.text == text_;
-}
-
 void EditControl::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd_, &ps);
-    if (!memo_ || !looksAsPainted() || !layer::RepeatPaint(dc, *memo_)) {
-        draw(dc);
-        memo_ = layer::RememberPaint(dc);
-        painted_ = Look{style_, selectionStart(), selectionEnd(), firstLine_, xOffset_, selectionShown(),
-                        IsWindowEnabled(hwnd_) != 0, layer::FaceOfFont(font_.forDrawing()), text_};
+    {
+        Painter painter(dc, font_.handle());
+        painter.fill(clientRect(hwnd_), kWhite);
+        // A multi-line field shows whole lines only (its first line always).
+        int16_t bottom = textArea().bottom;
+        int first = multiLine() ? firstLine_ : 0;
+        for (int line = first; line < layout().lineCount(); ++line) {
+            if (line > first && lineTop(line) + lineHeight() > bottom) break;
+            paintLine(painter, line);
+        }
     }
     EndPaint(hwnd_, &ps);
-}
-
-void EditControl::draw(HDC dc) {
-    Painter painter(dc, font_.handle());
-    painter.fill(clientRect(hwnd_), kWhite);
-    // A multi-line field shows whole lines only (its first line always).
-    int16_t bottom = textArea().bottom;
-    int first = multiLine() ? firstLine_ : 0;
-    for (int line = first; line < layout().lineCount(); ++line) {
-        if (line > first && lineTop(line) + lineHeight() > bottom) break;
-        paintLine(painter, line);
-    }
 }
 
 void EditControl::describe(WindowView& view) const {

@@ -11,9 +11,6 @@
 // entries that fit, so the top index never leaves an empty last page.
 #include <algorithm>
 #include <cstring>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/windows/controls/control_support.h"
 #include "platform/windows/controls/controls.h"
@@ -70,8 +67,6 @@ private:
     void focusChanged(bool focused);
 
     void paint();
-    void draw(HDC dc);
-    int shownEnd() const;
     void paintTextEntry(Painter& painter, int index, const RECT& rect);
     void invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
     void notify(uint16_t code);
@@ -88,21 +83,6 @@ private:
     bool focused_ = false;
     bool tracking_ = false;
     HWND comboOwner_ = 0;
-    // Everything the paint of a list that is not owner-drawn depends on besides the context,
-    // as the last full paint had it, and what that paint recorded: a paint with the same
-    // look takes that back.
-    struct Look {
-        uint32_t style = 0;
-        int top = 0, selected = -1, caret = 0, count = 0;
-        int16_t itemHeight = 0;
-        bool focused = false, enabled = false;
-        uint16_t face = 0;
-        std::vector<std::string> shown;   // the texts of the entries painted, from top
-    };
-    Look lookNow() const;
-    bool looksAsPainted() const;
-    Look painted_;
-    std::optional<layer::PaintMemo> memo_;
 };
 
 bool ownerDrawn(uint32_t style) { return (style & LBS_OWNERDRAWFIXED) != 0; }
@@ -393,71 +373,34 @@ void ListBox::paintTextEntry(Painter& painter, int index, const RECT& rect) {
     if (focused_ && index == caret_) DrawFocusRect(painter.dc(), &rect);
 }
 
-// One past the last entry a paint shows: those from the top that start inside the client area.
-int ListBox::shownEnd() const {
-    int16_t bottom = clientRect(hwnd_).bottom;
-    int index = top_;
-    while (index < entries_.count() && (index - top_) * itemHeight_ < bottom) ++index;
-    return index;
-}
-
-ListBox::Look ListBox::lookNow() const {
-    Look look{style_, top_, selected_, caret_, entries_.count(), itemHeight_, focused_, IsWindowEnabled(hwnd_) != 0,
-              layer::FaceOfFont(font_.forDrawing()), {}};
-    for (int index = top_, end = shownEnd(); index < end; ++index) look.shown.push_back(entries_.at(index).text);
-    return look;
-}
-
-bool ListBox::looksAsPainted() const {
-    const Look& p = painted_;
-    if (p.style != style_ || p.top != top_ || p.selected != selected_ || p.caret != caret_ ||
-        p.count != entries_.count() || p.itemHeight != itemHeight_ || p.focused != focused_ ||
-        p.enabled != (IsWindowEnabled(hwnd_) != 0) || p.face != layer::FaceOfFont(font_.forDrawing()))
-        return false;
-    int end = shownEnd();
-    if (size_t(end - top_) != p.shown.size()) return false;
-    for (int index = top_; index < end; ++index) {
-        if (p.shown[size_t(index - top_)] != entries_.at(index).text) return false;
-    }
-    return true;
-}
-
 void ListBox::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd_, &ps);
-    if (ownerDrawn(style_)) {
-        draw(dc);
-    } else if (!memo_ || !looksAsPainted() || !layer::RepeatPaint(dc, *memo_)) {
-        draw(dc);
-        memo_ = layer::RememberPaint(dc);
-        painted_ = lookNow();
+    {
+        Painter painter(dc, font_.handle());
+        RECT client = clientRect(hwnd_);
+        painter.fill(client, kWhite);
+        for (int index = top_; index < entries_.count(); ++index) {
+            int16_t top = int16_t((index - top_) * itemHeight_);
+            if (top >= client.bottom) break;
+            RECT rect{0, top, client.right, int16_t(top + itemHeight_)};
+            if (ownerDrawn(style_)) {
+                sendDrawItem(hwnd_, ODT_LISTBOX, int16_t(index), ODA_DRAWENTIRE, stateOf(index), dc, rect,
+                             entries_.at(index).data);
+            } else {
+                paintTextEntry(painter, index, rect);
+            }
+        }
+        if (entries_.count() == 0 && focused_) {
+            if (ownerDrawn(style_)) {
+                sendDrawItem(hwnd_, ODT_LISTBOX, -1, ODA_FOCUS, ODS_FOCUS, dc, entryRect(0), 0);
+            } else {
+                RECT first = entryRect(0);
+                DrawFocusRect(dc, &first);
+            }
+        }
     }
     EndPaint(hwnd_, &ps);
-}
-
-void ListBox::draw(HDC dc) {
-    Painter painter(dc, font_.handle());
-    RECT client = clientRect(hwnd_);
-    painter.fill(client, kWhite);
-    for (int index = top_; index < entries_.count(); ++index) {
-        int16_t top = int16_t((index - top_) * itemHeight_);
-        if (top >= client.bottom) break;
-        RECT rect{0, top, client.right, int16_t(top + itemHeight_)};
-        if (ownerDrawn(style_)) {
-            sendDrawItem(hwnd_, ODT_LISTBOX, int16_t(index), ODA_DRAWENTIRE, stateOf(index), dc, rect,
-                         entries_.at(index).data);
-        } else {
-            paintTextEntry(painter, index, rect);
-        }
-    }
-    if (entries_.count() == 0 && focused_) {
-        if (ownerDrawn(style_)) {
-            sendDrawItem(hwnd_, ODT_LISTBOX, -1, ODA_FOCUS, ODS_FOCUS, dc, entryRect(0), 0);
-        } else {
-            RECT first = entryRect(0);
-            DrawFocusRect(dc, &first);
-        }
-    }
 }
 
 void ListBox::describe(WindowView& view) const {

@@ -3,9 +3,6 @@
 // unless SS_NOPREFIX, and the filled and framed rectangles. Statics draw on their
 // parent's ground, take no input (HTTRANSPARENT) and are skipped by the dialog manager's
 // Tab (DLGC_STATIC); a disabled static's text is grey.
-#include <optional>
-#include <string>
-
 #include "platform/windows/controls/control_support.h"
 #include "platform/windows/controls/controls.h"
 
@@ -22,23 +19,7 @@ public:
 
 private:
     void paint();
-    void draw(HDC dc);
     uint16_t textFormat() const;
-
-    // Everything draw() depends on besides the context, as the last full paint had it, and
-    // what that paint recorded: a paint with the same look takes that back.
-    struct Look {
-        uint32_t style = 0;
-        bool enabled = false;
-        uint16_t face = 0;
-        std::string text;
-    };
-    bool looksAsPainted() const {
-        return painted_.style == style_ && painted_.enabled == (IsWindowEnabled(hwnd_) != 0) &&
-               painted_.face == layer::FaceOfFont(font_.forDrawing()) && painted_.text == text_;
-    }
-    Look painted_;
-    std::optional<layer::PaintMemo> memo_;
 };
 
 uint16_t StaticControl::textFormat() const {
@@ -55,27 +36,23 @@ uint16_t StaticControl::textFormat() const {
 void StaticControl::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd_, &ps);
-    if (!memo_ || !looksAsPainted() || !layer::RepeatPaint(dc, *memo_)) {
-        draw(dc);
-        memo_ = layer::RememberPaint(dc);
-        painted_ = Look{style_, IsWindowEnabled(hwnd_) != 0, layer::FaceOfFont(font_.forDrawing()), text_};
+    {
+        Painter painter(dc, font_.handle());
+        RECT client = clientRect(hwnd_);
+        switch (style_ & kTypeMask) {
+        case SS_ICON: break;
+        case SS_BLACKRECT: painter.fill(client, kBlack); break;
+        case SS_GRAYRECT: painter.fill(client, kShadow); break;
+        case SS_WHITERECT: painter.fill(client, kWhite); break;
+        case SS_BLACKFRAME: painter.frame(client, kBlack); break;
+        case SS_GRAYFRAME: painter.frame(client, kShadow); break;
+        case SS_WHITEFRAME: painter.frame(client, kWhite); break;
+        default:
+            painter.drawText(text_, client, textFormat(), IsWindowEnabled(hwnd_) ? kBlack : kShadow);
+            break;
+        }
     }
     EndPaint(hwnd_, &ps);
-}
-
-void StaticControl::draw(HDC dc) {
-    Painter painter(dc, font_.handle());
-    RECT client = clientRect(hwnd_);
-    switch (style_ & kTypeMask) {
-    case SS_ICON: break;
-    case SS_BLACKRECT: painter.fill(client, kBlack); break;
-    case SS_GRAYRECT: painter.fill(client, kShadow); break;
-    case SS_WHITERECT: painter.fill(client, kWhite); break;
-    case SS_BLACKFRAME: painter.frame(client, kBlack); break;
-    case SS_GRAYFRAME: painter.frame(client, kShadow); break;
-    case SS_WHITEFRAME: painter.frame(client, kWhite); break;
-    default: painter.drawText(text_, client, textFormat(), IsWindowEnabled(hwnd_) ? kBlack : kShadow); break;
-    }
 }
 
 LRESULT StaticControl::handle(uint16_t message, WPARAM wParam, LPARAM lParam) {
