@@ -106,8 +106,11 @@ inline void Recorded(Window& w) {
     if (w.clientOps.size() > kDisplayListLimit && !w.needsPaint) InvalidateWhole(w, true);
 }
 // An operation of that kind over rect in the colour, clipped to clip (window coordinates
-// both), added to the window's list; nullptr when rect lies outside the clip.
-inline RecordedOp* RecordRect(Window& w, const RECT& clip, DrawKind kind, const RECT& rect, COLORREF colour) {
+// both), added to the window's list; nullptr when rect lies outside the clip. Every fill and
+// frame of the controls' paints and every underline comes here: both forms are always
+// inline, since a call of each would cost about as much as what they do.
+[[gnu::always_inline]] inline RecordedOp* RecordRect(Window& w, const RECT& clip, DrawKind kind, const RECT& rect,
+                                                     COLORREF colour) {
     if (!Overlap(rect, clip)) return nullptr;
     RecordedOp& op = w.clientOps.add(kind);
     op.clip = clip;
@@ -118,7 +121,8 @@ inline RecordedOp* RecordRect(Window& w, const RECT& clip, DrawKind kind, const 
 }
 // The same on a window's context (rect in window coordinates); nullptr also when the
 // context draws into no window.
-inline RecordedOp* RecordRect(DeviceContext& dc, DrawKind kind, const RECT& rect, COLORREF colour) {
+[[gnu::always_inline]] inline RecordedOp* RecordRect(DeviceContext& dc, DrawKind kind, const RECT& rect,
+                                                     COLORREF colour) {
     Window* w = TargetWindow(dc);
     return w != nullptr ? RecordRect(*w, dc.clip, kind, rect, colour) : nullptr;
 }
