@@ -111,6 +111,15 @@ void wrap(const Line& para, const fonts::SizeMetrics& m, int32_t width, std::vec
     } while (start < s.size());
 }
 
+// Where the paragraph that starts at start ends: its first '\r' or '\n', or npos. (A loop
+// of its own: string_view::find_first_of looks each character up in the set by a call.)
+size_t paragraphEnd(std::string_view text, size_t start) {
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') return i;
+    }
+    return std::string_view::npos;
+}
+
 // The lines of a DrawText of several lines (paragraphs, broken at words when the format
 // asks for it), into `lines`; `stripped` holds the paragraphs that had prefixes removed.
 // Both are the caller's, kept between calls for their buffers.
@@ -122,7 +131,7 @@ void layoutLines(std::string_view text, uint16_t format, const fonts::SizeMetric
     bool prefixes = !(format & DT_NOPREFIX);
     size_t start = 0;
     while (true) {
-        size_t end = text.find_first_of("\r\n", start);
+        size_t end = paragraphEnd(text, start);
         Line para = withoutPrefixes(text.substr(start, end == std::string_view::npos ? end : end - start), prefixes, stripped);
         if (format & DT_WORDBREAK) {
             wrap(para, m, width, lines);
