@@ -132,7 +132,8 @@ std::string textOf(HEXP hexp);
 // The library's string `id`, at most `room` characters.
 std::string loadText(uint16_t id, int room = 255);
 
-// A control's whole text.
+// A window's whole text, and a control's.
+std::string windowText(HWND window);
 std::string controlText(HWND dialog, int16_t id);
 // The text of a list box entry ("" for an index that names none).
 std::string listEntryText(HWND list, int index);
