@@ -49,8 +49,6 @@ constexpr uintptr_t kContextWithModes = 401;
 constexpr uintptr_t kContextWithoutModes = 400;
 const char* const kBitmapNames[3] = {"FORMULAL", "RANGEL", "SETL"};
 
-int itemHeight() { return editorState().dialogFont.tmHeight + editorState().dialogFont.tmExternalLeading; }
-
 // A control's window rectangle in the dialog's client coordinates.
 RECT clientRect(HWND dialog, int16_t id) {
     RECT r{};
@@ -142,7 +140,7 @@ void moveFormulasBelowModes(HWND dialog) {
     RECT label = clientRect(dialog, kFormulasLabel);
     RECT list = clientRect(dialog, kFormulas);
     int d = modeButton.bottom - label.top + 3;
-    int h = itemHeight();
+    int h = formulaEntryHeight();
     if (h > 0) d += (list.bottom - list.top - d) % h;
     OffsetRect(&label, 0, int16_t(d));
     moveControl(dialog, kFormulasLabel, label);
@@ -401,7 +399,7 @@ int16_t editorMessage(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lPara
         case WM_INITDIALOG: startEditor(dialog, lParam); return FALSE;
         case WM_SETFONT: dialogFontSet(dialog, wParam); return FALSE;
         case WM_MEASUREITEM:
-            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = uint16_t(itemHeight());
+            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = uint16_t(formulaEntryHeight());
             return FALSE;
         case WM_DRAWITEM: drawFormulaEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
         case WM_COMMAND:

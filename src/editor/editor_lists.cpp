@@ -58,8 +58,7 @@ void drawBitmap(const DRAWITEMSTRUCT& item, HBITMAP bitmap) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
     POINT size{state.bitmapWidth, state.bitmapHeight};
     DPtoLP(item.hDC, &size, 1);
-    int itemHeight = state.dialogFont.tmHeight + state.dialogFont.tmExternalLeading;
-    int y = item.rcItem.top + (itemHeight - state.bitmapHeight + 1) / 2;
+    int y = item.rcItem.top + (formulaEntryHeight() - state.bitmapHeight + 1) / 2;
     BitBlt(item.hDC, item.rcItem.left, int16_t(y), size.x, size.y, memory, 0, 0, SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);

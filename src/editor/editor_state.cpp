@@ -24,6 +24,8 @@ EditorState& editorState() {
 
 ExpressionContainer* editedContainer() { return containerOf(editorState().container); }
 
+int formulaEntryHeight() { return editorState().dialogFont.tmHeight + editorState().dialogFont.tmExternalLeading; }
+
 bool modesOffered() {
     const ExpressionContainer* c = editedContainer();
     return c != nullptr && c->listValuesCallback != 0 && editorState().correctionMode == 0;

@@ -118,6 +118,10 @@ EditorState& editorState();
 
 ExpressionContainer* editedContainer();
 
+// The entry height of the owner-drawn formulas list: the dialog font's height and its
+// external leading.
+int formulaEntryHeight();
+
 // The three modes are offered when the container has a list-values callback and the
 // editor is not correcting a stored formula.
 bool modesOffered();
