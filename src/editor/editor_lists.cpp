@@ -69,7 +69,7 @@ const ItemRecord* functionNamed(const std::string& name, int& descriptors) {
     if (c == nullptr) return nullptr;
     LocalHandle handle = findItem(c->itemStore, c->functionList, name.c_str());
     const ItemRecord* item = itemAt(c->itemStore, handle);
-    if (item != nullptr) descriptors = int((w16::LocalSize(c->itemStore, handle) - kItemRecordSize) / 6);
+    if (item != nullptr) descriptors = int(storedParamCount(c->itemStore, handle));
     return item;
 }
 

@@ -32,10 +32,7 @@ const char* parameterWord(int16_t dataType) {
 
 int16_t descriptorType(const ItemRecord& function, int descriptors, int index) {
     if (index < 0 || index >= descriptors) return kNumber;
-    ZEFPARAM descriptor;
-    std::memcpy(&descriptor, reinterpret_cast<const uint8_t*>(&function) + kItemRecordSize + 6u * unsigned(index),
-                sizeof descriptor);
-    return descriptor.dataType;
+    return function.params[index].dataType;
 }
 
 bool isPlaceholderToken(const std::string& token) {
