@@ -5,8 +5,6 @@
 // entries have changed: it redraws the list and fits its scroll range to its entries.
 #include "editor/editor_lists.h"
 
-#include <cstring>
-
 #include "common/growable_array.h"
 #include "editor/editor_state.h"
 #include "editor/text_insertion.h"
@@ -18,10 +16,6 @@ namespace {
 
 constexpr int16_t kKeywordTypeLimit = 255;  // keyword items of higher types are keyword classes
 
-std::string displayName(const ItemRecord& item) {
-    return std::string(item.displayName, strnlen(item.displayName, sizeof item.displayName));
-}
-
 // Adds the display name of every item of a list, in container order, that passes `take`.
 template <typename Take>
 void addItemNames(HWND list, const ExpressionContainer& c, LocalHandle items, Take take) {
@@ -29,7 +23,7 @@ void addItemNames(HWND list, const ExpressionContainer& c, LocalHandle items, Ta
     for (int i = 0; i < n; ++i) {
         const ItemRecord* item = itemAt(c.itemStore, array::handleAt(c.itemStore, items, i));
         if (item == nullptr || !take(*item)) continue;
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(displayName(*item).c_str()));
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item->displayName));
     }
 }
 

@@ -111,7 +111,7 @@ FunctionTemplate buildFunctionTemplate(const ItemRecord& function, int descripto
     const int o = function.fourth;
     FunctionTemplate result;
     std::string& t = result.text;
-    t = std::string(function.displayName, strnlen(function.displayName, sizeof function.displayName));
+    t = function.displayName;
     if (p >= 0) t += '(';
     if (function.fifth & 0x10) t += "DISTINCT ";
     if (f == 0 && o > 0) t += '[';
