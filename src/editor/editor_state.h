@@ -109,7 +109,6 @@ struct EditorState {
     // The two small windows' own instance thunks and the text view's subclass.
     FARPROC textViewThunk = 0, viewEditThunk = 0, viewEditReplaced = 0;
     FARPROC valuesThunk = 0;
-    char textViewCaption[129] = {};
     std::string valuesCaption;      // the "Values" window's own caption, "Values"
     int16_t valuesItemType = -1;    // DataType of the data item whose values are listed
 };
