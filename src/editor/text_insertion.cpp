@@ -67,6 +67,19 @@ Selection findPlaceholder(const std::string& text) {
     return {-1, -1};
 }
 
+// The formula text and its selection, the selection kept inside the text.
+struct SelectedText {
+    std::string text;
+    size_t start, end;
+};
+SelectedText selectedFormulaText(HWND dialog) {
+    SelectedText selected{controlText(dialog, kFormulaText), 0, 0};
+    Selection selection = editSelection(GetDlgItem(dialog, kFormulaText));
+    selected.start = std::min<size_t>(size_t(selection.start), selected.text.size());
+    selected.end = std::clamp<size_t>(size_t(selection.end), selected.start, selected.text.size());
+    return selected;
+}
+
 void notifyFormulaChanged(HWND dialog, HWND edit) {
     SetFocus(edit);
     setModified(dialog, kFormulaText, true);
@@ -78,10 +91,7 @@ void notifyFormulaChanged(HWND dialog, HWND edit) {
 
 int insertAtCaret(HWND dialog, const std::string& text) {
     HWND edit = GetDlgItem(dialog, kFormulaText);
-    std::string old = controlText(dialog, kFormulaText);
-    Selection selection = editSelection(edit);
-    size_t s = std::min<size_t>(size_t(selection.start), old.size());
-    size_t e = std::clamp<size_t>(size_t(selection.end), s, old.size());
+    auto [old, s, e] = selectedFormulaText(dialog);
     bool comma = false;
     bool movePlaceholder = false;
     if (e - s > 0 && e - s < size_t(kPlaceholderSpan)) {
@@ -155,10 +165,7 @@ void selectNextPlaceholder(HWND dialog) {
 
 void parenthesizeSelection(HWND dialog) {
     HWND edit = GetDlgItem(dialog, kFormulaText);
-    std::string old = controlText(dialog, kFormulaText);
-    Selection selection = editSelection(edit);
-    size_t s = std::min<size_t>(size_t(selection.start), old.size());
-    size_t e = std::clamp<size_t>(size_t(selection.end), s, old.size());
+    auto [old, s, e] = selectedFormulaText(dialog);
     std::string updated = old.substr(0, s) + "(" + old.substr(s, e - s) + ")" + old.substr(e);
     SetWindowText(edit, updated.c_str());
     selectInEdit(edit, int(updated.size()), int(updated.size()));
