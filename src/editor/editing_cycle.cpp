@@ -171,8 +171,6 @@ bool savePrompt(HWND dialog) {
     }
 }
 
-void checkModeButton(HWND dialog) { CheckRadioButton(dialog, kFormulaMode, kSetMode, int16_t(kFormulaMode + editorState().mode)); }
-
 }  // namespace
 
 void putTemplateText(HWND dialog) {

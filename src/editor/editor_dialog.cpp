@@ -154,7 +154,7 @@ void arrangeModes(HWND dialog) {
         return;
     }
     moveFormulasBelowModes(dialog);
-    CheckRadioButton(dialog, kFormulaMode, kSetMode, int16_t(kFormulaMode + editorState().mode));
+    checkModeButton(dialog);
     if (editorState().current == 0) {
         SendDlgItemMessage(dialog, kFormulas, LB_SETCURSEL, 0, 0);
         putTemplateText(dialog);
@@ -392,6 +392,10 @@ void setCaption(HWND dialog) {
         name = loadText(modeTexts(state.mode).newEntry);
     }
     SetWindowText(dialog, (std::string(library().captions[state.mode]) + " - " + name).c_str());
+}
+
+void checkModeButton(HWND dialog) {
+    CheckRadioButton(dialog, kFormulaMode, kSetMode, int16_t(kFormulaMode + editorState().mode));
 }
 
 int16_t editorMessage(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
