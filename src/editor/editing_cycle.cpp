@@ -44,8 +44,8 @@ struct SaveTexts {
     std::string oldText;
 };
 
-// Steps 2 to 4 of the save: the old name and text, the formula text (in Set mode cut at
-// the set placeholder, which is written back) and the name.
+// What the save reads before it parses: the old name and text, the formula text (in Set
+// mode cut at the set placeholder, which is written back) and the name.
 SaveTexts readSaveTexts(HWND dialog) {
     EditorState& state = editorState();
     SaveTexts texts;

@@ -2,7 +2,7 @@
 // start, fill and arrange of the dialog, the caption, the enabling rules, the commands,
 // closing, owner drawing, help and the correction-mode timer.
 //
-// Choices made where the behaviour was open:
+// Decisions of this editor:
 //  - An expression handle given to the entry points that is not an expression of the
 //    container is taken as none: the editor opens on a new expression, since it must never
 //    show or edit an expression the container does not hold.

@@ -1,6 +1,6 @@
 // error_dialog_test.cpp - ZEFERRORDISPLAY: the message of the code under the formula text,
 // the offending span selected once the dialog has painted, a text that cannot be changed,
-// help by keyword, and no dialog without a screen().
+// help by keyword, and no dialog without a screen.
 #include <optional>
 
 #include "common/library.h"
