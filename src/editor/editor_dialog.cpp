@@ -101,21 +101,17 @@ void arrangeFifthOperator(HWND dialog) {
 }
 
 void showCurrentExpression(HWND dialog) {
-    EditorState& state = editorState();
-    SetDlgItemText(dialog, kFormulaText, textOf(state.current).c_str());
-    std::string name = nameOf(state.current);
-    if (!name.empty()) {
-        SetDlgItemText(dialog, kFormulaName, name.c_str());
-        if (ZEFISNAMEDFORMULAUSED(state.container, name.c_str()) != 0) {
-            enableControl(dialog, kFormulaName, false);
-            enableControl(dialog, kNameLabel, false);
-        }
-        HWND list = GetDlgItem(dialog, kFormulas);
-        int index = findEntry(list, name, LB_FINDSTRINGEXACT);
-        if (index >= 0) {
-            SendMessage(list, LB_SETCURSEL, WPARAM(index), 0);
-            PostMessage(list, LB_SETTOPINDEX, WPARAM(index), 0);
-        }
+    HEXP current = editorState().current;
+    if (!putExpressionFields(dialog, current)) {
+        enableControl(dialog, kFormulaName, false);
+        enableControl(dialog, kNameLabel, false);
+    }
+    HWND list = GetDlgItem(dialog, kFormulas);
+    std::string name = nameOf(current);
+    int index = name.empty() ? -1 : findEntry(list, name, LB_FINDSTRINGEXACT);
+    if (index >= 0) {
+        SendMessage(list, LB_SETCURSEL, WPARAM(index), 0);
+        PostMessage(list, LB_SETTOPINDEX, WPARAM(index), 0);
     }
     enableControl(dialog, kShowText, true);
 }
