@@ -50,25 +50,18 @@ std::string nameOf(HEXP h) {
     return buffer;
 }
 
-// The listed expressions as the editor must show them.
+// The listed expressions as the editor must show them: the container is made without
+// ZEF_FLAG_SHOWSIMPLE, so simple expressions with generated names stay out.
 std::vector<std::string> listedExpressions() {
     std::vector<std::string> names;
-    uint16_t flags = ZEF_FLAG_RANGES;
     for (int16_t i = 0; i < ZEFGETEXPRESSIONCOUNT(container); ++i) {
         HEXP h = ZEFHEXPFROMORDINAL(container, i);
         if (ZEFGETEXPRESSIONNAMELENGTH(container, h) == 0) continue;
         bool simple = ZEFISEXPRESSIONSIMPLE(container, h) || ZEFISEXPRESSIONSIMPLEINPUT(container, h);
-        if (!(flags & ZEF_FLAG_SHOWSIMPLE) && simple && ZEFISEXPNAMEGENERATED(container, h)) continue;
+        if (simple && ZEFISEXPNAMEGENERATED(container, h)) continue;
         names.push_back(nameOf(h));
     }
     return names;
-}
-
-const w16::WindowView* find(const w16::Screen& screen, HWND parent, uint16_t id) {
-    for (const w16::WindowView& view : screen.windows) {
-        if (view.parent == parent && view.id == id) return &view;
-    }
-    return nullptr;
 }
 
 HWND editorWindow(const w16::Screen& screen) {

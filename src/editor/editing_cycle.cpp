@@ -44,8 +44,8 @@ struct SaveTexts {
     std::string oldText;
 };
 
-// Steps 2 to 4 of the save: the old name and text, the formula text (in Set mode cut at
-// the set placeholder, which is written back) and the name.
+// What the save reads before it parses: the old name and text, the formula text (in Set
+// mode cut at the set placeholder, which is written back) and the name.
 SaveTexts readSaveTexts(HWND dialog) {
     EditorState& state = editorState();
     SaveTexts texts;
@@ -171,8 +171,6 @@ bool savePrompt(HWND dialog) {
     }
 }
 
-void checkModeButton(HWND dialog) { CheckRadioButton(dialog, kFormulaMode, kSetMode, int16_t(kFormulaMode + editorState().mode)); }
-
 }  // namespace
 
 void putTemplateText(HWND dialog) {
@@ -218,16 +216,19 @@ void selectExpression(HWND dialog) {
     SetFocus(GetDlgItem(dialog, kFormulaText));
 }
 
+bool putExpressionFields(HWND dialog, HEXP hexp) {
+    SetDlgItemText(dialog, kFormulaText, textOf(hexp).c_str());
+    std::string name = nameOf(hexp);
+    if (name.empty()) return true;
+    SetDlgItemText(dialog, kFormulaName, name.c_str());
+    return ZEFISNAMEDFORMULAUSED(editorState().container, name.c_str()) == 0;
+}
+
 void loadCurrent(HWND dialog) {
     EditorState& state = editorState();
     bool nameFree = true;
     if (state.current != 0) {
-        SetDlgItemText(dialog, kFormulaText, textOf(state.current).c_str());
-        std::string name = nameOf(state.current);
-        if (!name.empty()) {
-            SetDlgItemText(dialog, kFormulaName, name.c_str());
-            nameFree = ZEFISNAMEDFORMULAUSED(state.container, name.c_str()) == 0;
-        }
+        nameFree = putExpressionFields(dialog, state.current);
         showInTextView(state.current, nullptr);
     } else {
         SetDlgItemText(dialog, kFormulaText, "");

@@ -18,6 +18,9 @@ HEXP save(HWND dialog);
 void selectExpression(HWND dialog);
 // The current expression (or a new one) into the formula text and the name.
 void loadCurrent(HWND dialog);
+// An expression's text and name into the two fields; false when other formulas use its
+// name, which then must not change.
+bool putExpressionFields(HWND dialog, HEXP hexp);
 // Command 116.
 void deleteExpression(HWND dialog);
 // The option buttons (startNew) and Select (not): the editor moves to another mode.

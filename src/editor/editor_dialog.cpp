@@ -2,7 +2,7 @@
 // start, fill and arrange of the dialog, the caption, the enabling rules, the commands,
 // closing, owner drawing, help and the correction-mode timer.
 //
-// Choices made where the behaviour was open:
+// Decisions of this editor:
 //  - An expression handle given to the entry points that is not an expression of the
 //    container is taken as none: the editor opens on a new expression, since it must never
 //    show or edit an expression the container does not hold.
@@ -48,8 +48,6 @@ constexpr uint16_t kHostFileName = 20200;
 constexpr uintptr_t kContextWithModes = 401;
 constexpr uintptr_t kContextWithoutModes = 400;
 const char* const kBitmapNames[3] = {"FORMULAL", "RANGEL", "SETL"};
-
-int itemHeight() { return editorState().dialogFont.tmHeight + editorState().dialogFont.tmExternalLeading; }
 
 // A control's window rectangle in the dialog's client coordinates.
 RECT clientRect(HWND dialog, int16_t id) {
@@ -103,21 +101,17 @@ void arrangeFifthOperator(HWND dialog) {
 }
 
 void showCurrentExpression(HWND dialog) {
-    EditorState& state = editorState();
-    SetDlgItemText(dialog, kFormulaText, textOf(state.current).c_str());
-    std::string name = nameOf(state.current);
-    if (!name.empty()) {
-        SetDlgItemText(dialog, kFormulaName, name.c_str());
-        if (ZEFISNAMEDFORMULAUSED(state.container, name.c_str()) != 0) {
-            enableControl(dialog, kFormulaName, false);
-            enableControl(dialog, kNameLabel, false);
-        }
-        HWND list = GetDlgItem(dialog, kFormulas);
-        int index = findEntry(list, name, LB_FINDSTRINGEXACT);
-        if (index >= 0) {
-            SendMessage(list, LB_SETCURSEL, WPARAM(index), 0);
-            PostMessage(list, LB_SETTOPINDEX, WPARAM(index), 0);
-        }
+    HEXP current = editorState().current;
+    if (!putExpressionFields(dialog, current)) {
+        enableControl(dialog, kFormulaName, false);
+        enableControl(dialog, kNameLabel, false);
+    }
+    HWND list = GetDlgItem(dialog, kFormulas);
+    std::string name = nameOf(current);
+    int index = name.empty() ? -1 : findEntry(list, name, LB_FINDSTRINGEXACT);
+    if (index >= 0) {
+        SendMessage(list, LB_SETCURSEL, WPARAM(index), 0);
+        PostMessage(list, LB_SETTOPINDEX, WPARAM(index), 0);
     }
     enableControl(dialog, kShowText, true);
 }
@@ -142,7 +136,7 @@ void moveFormulasBelowModes(HWND dialog) {
     RECT label = clientRect(dialog, kFormulasLabel);
     RECT list = clientRect(dialog, kFormulas);
     int d = modeButton.bottom - label.top + 3;
-    int h = itemHeight();
+    int h = formulaEntryHeight();
     if (h > 0) d += (list.bottom - list.top - d) % h;
     OffsetRect(&label, 0, int16_t(d));
     moveControl(dialog, kFormulasLabel, label);
@@ -156,7 +150,7 @@ void arrangeModes(HWND dialog) {
         return;
     }
     moveFormulasBelowModes(dialog);
-    CheckRadioButton(dialog, kFormulaMode, kSetMode, int16_t(kFormulaMode + editorState().mode));
+    checkModeButton(dialog);
     if (editorState().current == 0) {
         SendDlgItemMessage(dialog, kFormulas, LB_SETCURSEL, 0, 0);
         putTemplateText(dialog);
@@ -396,12 +390,16 @@ void setCaption(HWND dialog) {
     SetWindowText(dialog, (std::string(library().captions[state.mode]) + " - " + name).c_str());
 }
 
+void checkModeButton(HWND dialog) {
+    CheckRadioButton(dialog, kFormulaMode, kSetMode, int16_t(kFormulaMode + editorState().mode));
+}
+
 int16_t editorMessage(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: startEditor(dialog, lParam); return FALSE;
         case WM_SETFONT: dialogFontSet(dialog, wParam); return FALSE;
         case WM_MEASUREITEM:
-            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = uint16_t(itemHeight());
+            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = uint16_t(formulaEntryHeight());
             return FALSE;
         case WM_DRAWITEM: drawFormulaEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
         case WM_COMMAND:

@@ -13,5 +13,7 @@ void applyOkRule(HWND dialog);
 void applyDeleteRule(HWND dialog);
 // "Formula Editor - Name" (the mode's title and the current expression's name).
 void setCaption(HWND dialog);
+// The option button of the mode checked, the other two cleared.
+void checkModeButton(HWND dialog);
 
 }  // namespace zef::editor

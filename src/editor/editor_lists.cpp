@@ -5,8 +5,6 @@
 // entries have changed: it redraws the list and fits its scroll range to its entries.
 #include "editor/editor_lists.h"
 
-#include <cstring>
-
 #include "common/growable_array.h"
 #include "editor/editor_state.h"
 #include "editor/text_insertion.h"
@@ -18,10 +16,6 @@ namespace {
 
 constexpr int16_t kKeywordTypeLimit = 255;  // keyword items of higher types are keyword classes
 
-std::string displayName(const ItemRecord& item) {
-    return std::string(item.displayName, strnlen(item.displayName, sizeof item.displayName));
-}
-
 // Adds the display name of every item of a list, in container order, that passes `take`.
 template <typename Take>
 void addItemNames(HWND list, const ExpressionContainer& c, LocalHandle items, Take take) {
@@ -29,7 +23,7 @@ void addItemNames(HWND list, const ExpressionContainer& c, LocalHandle items, Ta
     for (int i = 0; i < n; ++i) {
         const ItemRecord* item = itemAt(c.itemStore, array::handleAt(c.itemStore, items, i));
         if (item == nullptr || !take(*item)) continue;
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(displayName(*item).c_str()));
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item->displayName));
     }
 }
 
@@ -58,8 +52,7 @@ void drawBitmap(const DRAWITEMSTRUCT& item, HBITMAP bitmap) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
     POINT size{state.bitmapWidth, state.bitmapHeight};
     DPtoLP(item.hDC, &size, 1);
-    int itemHeight = state.dialogFont.tmHeight + state.dialogFont.tmExternalLeading;
-    int y = item.rcItem.top + (itemHeight - state.bitmapHeight + 1) / 2;
+    int y = item.rcItem.top + (formulaEntryHeight() - state.bitmapHeight + 1) / 2;
     BitBlt(item.hDC, item.rcItem.left, int16_t(y), size.x, size.y, memory, 0, 0, SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);
@@ -70,7 +63,7 @@ const ItemRecord* functionNamed(const std::string& name, int& descriptors) {
     if (c == nullptr) return nullptr;
     LocalHandle handle = findItem(c->itemStore, c->functionList, name.c_str());
     const ItemRecord* item = itemAt(c->itemStore, handle);
-    if (item != nullptr) descriptors = int((w16::LocalSize(c->itemStore, handle) - kItemRecordSize) / 6);
+    if (item != nullptr) descriptors = int(storedParamCount(c->itemStore, handle));
     return item;
 }
 

@@ -24,6 +24,8 @@ EditorState& editorState() {
 
 ExpressionContainer* editedContainer() { return containerOf(editorState().container); }
 
+int formulaEntryHeight() { return editorState().dialogFont.tmHeight + editorState().dialogFont.tmExternalLeading; }
+
 bool modesOffered() {
     const ExpressionContainer* c = editedContainer();
     return c != nullptr && c->listValuesCallback != 0 && editorState().correctionMode == 0;
@@ -59,13 +61,14 @@ std::string loadText(uint16_t id, int room) {
     return buffer.data();
 }
 
-std::string controlText(HWND dialog, int16_t id) {
-    HWND control = GetDlgItem(dialog, id);
-    std::string text(size_t(std::max<int16_t>(GetWindowTextLength(control), 0)) + 1, '\0');
-    int16_t length = GetWindowText(control, text.data(), int16_t(text.size()));
+std::string windowText(HWND window) {
+    std::string text(size_t(std::max<int16_t>(GetWindowTextLength(window), 0)) + 1, '\0');
+    int16_t length = GetWindowText(window, text.data(), int16_t(text.size()));
     text.resize(size_t(std::max<int16_t>(length, 0)));
     return text;
 }
+
+std::string controlText(HWND dialog, int16_t id) { return windowText(GetDlgItem(dialog, id)); }
 
 std::string listEntryText(HWND list, int index) {
     LRESULT length = SendMessage(list, LB_GETTEXTLEN, WPARAM(index), 0);

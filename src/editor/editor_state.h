@@ -109,7 +109,6 @@ struct EditorState {
     // The two small windows' own instance thunks and the text view's subclass.
     FARPROC textViewThunk = 0, viewEditThunk = 0, viewEditReplaced = 0;
     FARPROC valuesThunk = 0;
-    char textViewCaption[129] = {};
     std::string valuesCaption;      // the "Values" window's own caption, "Values"
     int16_t valuesItemType = -1;    // DataType of the data item whose values are listed
 };
@@ -117,6 +116,10 @@ struct EditorState {
 EditorState& editorState();
 
 ExpressionContainer* editedContainer();
+
+// The entry height of the owner-drawn formulas list: the dialog font's height and its
+// external leading.
+int formulaEntryHeight();
 
 // The three modes are offered when the container has a list-values callback and the
 // editor is not correcting a stored formula.
@@ -132,7 +135,8 @@ std::string textOf(HEXP hexp);
 // The library's string `id`, at most `room` characters.
 std::string loadText(uint16_t id, int room = 255);
 
-// A control's whole text.
+// A window's whole text, and a control's.
+std::string windowText(HWND window);
 std::string controlText(HWND dialog, int16_t id);
 // The text of a list box entry ("" for an index that names none).
 std::string listEntryText(HWND list, int index);

@@ -32,10 +32,7 @@ const char* parameterWord(int16_t dataType) {
 
 int16_t descriptorType(const ItemRecord& function, int descriptors, int index) {
     if (index < 0 || index >= descriptors) return kNumber;
-    ZEFPARAM descriptor;
-    std::memcpy(&descriptor, reinterpret_cast<const uint8_t*>(&function) + kItemRecordSize + 6u * unsigned(index),
-                sizeof descriptor);
-    return descriptor.dataType;
+    return function.params[index].dataType;
 }
 
 bool isPlaceholderToken(const std::string& token) {
@@ -70,6 +67,19 @@ Selection findPlaceholder(const std::string& text) {
     return {-1, -1};
 }
 
+// The formula text and its selection, the selection kept inside the text.
+struct SelectedText {
+    std::string text;
+    size_t start, end;
+};
+SelectedText selectedFormulaText(HWND dialog) {
+    SelectedText selected{controlText(dialog, kFormulaText), 0, 0};
+    Selection selection = editSelection(GetDlgItem(dialog, kFormulaText));
+    selected.start = std::min<size_t>(size_t(selection.start), selected.text.size());
+    selected.end = std::clamp<size_t>(size_t(selection.end), selected.start, selected.text.size());
+    return selected;
+}
+
 void notifyFormulaChanged(HWND dialog, HWND edit) {
     SetFocus(edit);
     setModified(dialog, kFormulaText, true);
@@ -81,10 +91,7 @@ void notifyFormulaChanged(HWND dialog, HWND edit) {
 
 int insertAtCaret(HWND dialog, const std::string& text) {
     HWND edit = GetDlgItem(dialog, kFormulaText);
-    std::string old = controlText(dialog, kFormulaText);
-    Selection selection = editSelection(edit);
-    size_t s = std::min<size_t>(size_t(selection.start), old.size());
-    size_t e = std::clamp<size_t>(size_t(selection.end), s, old.size());
+    auto [old, s, e] = selectedFormulaText(dialog);
     bool comma = false;
     bool movePlaceholder = false;
     if (e - s > 0 && e - s < size_t(kPlaceholderSpan)) {
@@ -114,7 +121,7 @@ FunctionTemplate buildFunctionTemplate(const ItemRecord& function, int descripto
     const int o = function.fourth;
     FunctionTemplate result;
     std::string& t = result.text;
-    t = std::string(function.displayName, strnlen(function.displayName, sizeof function.displayName));
+    t = function.displayName;
     if (p >= 0) t += '(';
     if (function.fifth & 0x10) t += "DISTINCT ";
     if (f == 0 && o > 0) t += '[';
@@ -158,10 +165,7 @@ void selectNextPlaceholder(HWND dialog) {
 
 void parenthesizeSelection(HWND dialog) {
     HWND edit = GetDlgItem(dialog, kFormulaText);
-    std::string old = controlText(dialog, kFormulaText);
-    Selection selection = editSelection(edit);
-    size_t s = std::min<size_t>(size_t(selection.start), old.size());
-    size_t e = std::clamp<size_t>(size_t(selection.end), s, old.size());
+    auto [old, s, e] = selectedFormulaText(dialog);
     std::string updated = old.substr(0, s) + "(" + old.substr(s, e - s) + ")" + old.substr(e);
     SetWindowText(edit, updated.c_str());
     selectInEdit(edit, int(updated.size()), int(updated.size()));

@@ -3,8 +3,6 @@
 // neither edited nor selected.
 #include "editor/text_view.h"
 
-#include <cstring>
-
 #include "editor/editor_state.h"
 
 namespace zef::editor {
@@ -18,15 +16,12 @@ void startTextView(HWND window) {
     state.viewEditThunk = MakeProcInstance(reinterpret_cast<void (*)(void)>(&VIEWEDITSUBPROC), library().instance);
     state.viewEditReplaced =
         FARPROC(SetWindowLong(GetDlgItem(window, kViewText), GWL_WNDPROC, int32_t(state.viewEditThunk)));
-    state.textViewCaption[0] = 0;
     ShowWindow(window, SW_SHOWNORMAL);
 }
 
 void showExpression(HWND window, HEXP hexp) {
-    EditorState& state = editorState();
-    std::string caption = loadText(modeTexts(categoryOf(hexp)).textCaption, kCaptionRoom) + " - ";
-    std::strncpy(state.textViewCaption, caption.c_str(), sizeof state.textViewCaption - 1);
-    SetWindowText(window, (state.textViewCaption + nameOf(hexp)).c_str());
+    std::string caption = loadText(modeTexts(categoryOf(hexp)).textCaption, kCaptionRoom) + " - " + nameOf(hexp);
+    SetWindowText(window, caption.c_str());
     SetDlgItemText(window, kViewText, textOf(hexp).c_str());
 }
 

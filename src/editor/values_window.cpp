@@ -61,9 +61,7 @@ void placeValuesWindow(HWND window) {
 }
 
 void startValuesWindow(HWND window) {
-    std::string caption(size_t(std::max<int16_t>(GetWindowTextLength(window), 0)) + 1, '\0');
-    caption.resize(size_t(std::max<int16_t>(GetWindowText(window, caption.data(), int16_t(caption.size())), 0)));
-    editorState().valuesCaption = caption;
+    editorState().valuesCaption = windowText(window);
     placeValuesWindow(window);
     ShowWindow(window, SW_SHOWNORMAL);
 }

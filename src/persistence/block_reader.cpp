@@ -285,7 +285,7 @@ private:
     void convertReportAverage() {
         LocalHandle function = findItem(c_.itemStore, c_.functionList, kReportAverage);
         const ItemRecord* record = itemAt(c_.itemStore, function);
-        if (record == nullptr || w16::LocalSize(c_.itemStore, function) < kItemRecordSize + sizeof(ZEFPARAM)) return;
+        if (record == nullptr || storedParamCount(c_.itemStore, function) == 0) return;
         int16_t subclass = record->params[0].subclass;
         int n = array::count(c_.itemStore, c_.dataItemList);
         for (int i = 0; i < n; ++i) {

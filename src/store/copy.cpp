@@ -45,8 +45,7 @@ public:
         item_->third = record.third;
         item_->fourth = record.fourth;
         item_->fifth = record.fifth;
-        uint32_t size = w16::LocalSize(store, handle);
-        size_t stored = size > kItemRecordSize ? (size - kItemRecordSize) / sizeof(ZEFPARAM) : 0;
+        size_t stored = storedParamCount(store, handle);
         std::memset(item_->params, 0, room * sizeof(ZEFPARAM));
         std::memcpy(item_->params, record.params, std::min(stored, room) * sizeof(ZEFPARAM));
     }

@@ -36,6 +36,11 @@ uint32_t itemRecordSize(int16_t kind, int16_t paramCount) {
     return kItemRecordSize + 6u * uint32_t(paramCount < 0 ? 1 : paramCount);
 }
 
+size_t storedParamCount(StoreId store, LocalHandle item) {
+    uint32_t size = w16::LocalSize(store, item);
+    return size > kItemRecordSize ? (size - kItemRecordSize) / sizeof(ZEFPARAM) : 0;
+}
+
 const char* procNameOf(const ItemRecord& item) {
     return static_cast<const char*>(w16::FarAddress(item.procNameRef));
 }

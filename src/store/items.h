@@ -26,6 +26,9 @@ int16_t functionType(const ExpressionContainer& c, const char* name);
 
 // Size of the copy of an item record of a kind and parameter count.
 uint32_t itemRecordSize(int16_t kind, int16_t paramCount);
+// The parameter descriptors that the stored copy of an item holds: as many as its block
+// has room for behind the record (one for a function written without parentheses).
+size_t storedParamCount(StoreId store, LocalHandle item);
 // The procedure-name copy of an item, or nullptr.
 const char* procNameOf(const ItemRecord& item);
 

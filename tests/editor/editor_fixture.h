@@ -1,11 +1,10 @@
 // editor_fixture.h - a container of data items, keyword items, functions and formulas
-// over which the tests open the Formula Editor, the screen that runs their steps, and the
-// check that every dialog leaves nothing behind.
+// over which the tests open the Formula Editor, with the host's callbacks that record what
+// the editor asks of them.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +23,10 @@ struct ListValuesCall {
     int16_t firstListing;
 };
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public ScreenTest {
 protected:
     void SetUp() override {
-        newScreen();
-        before_ = leftovers();
+        ScreenTest::SetUp();
         ec = ZEFCREATEEC(0, nullptr, nullptr, ZEF_FLAG_RANGES);
         ASSERT_NE(ec, 0);
         addDataItem("Qty", DT_NUMBER);
@@ -43,7 +41,7 @@ protected:
     void TearDown() override {
         ZEFDESTROYEC(ec);
         current() = nullptr;
-        expectNothingLeft(before_);
+        ScreenTest::TearDown();
     }
 
     void addDataItem(const char* name, int16_t type) {
@@ -82,13 +80,6 @@ protected:
     HEXP openOfType(int16_t type, const char* item = "") { return ZEFBUILDEXPRESSIONOFTYPE(0, ec, 0, 0, type, item); }
 
     EC ec = 0;
-    // The screen of the next dialog. A screen whose steps have run out has gone, and no
-    // dialog opens on it again: each dialog a test opens gets a screen of its own.
-    test_support::ScriptedDisplay& screen() { return *display_; }
-    test_support::ScriptedDisplay& newScreen() {
-        display_.reset();
-        return display_.emplace();
-    }
     std::vector<std::string> values;        // what the list-values callback lists
     std::vector<ListValuesCall> listCalls;
     int16_t listAgainAnswer = 1;
@@ -113,11 +104,6 @@ private:
         ++current()->deleteAsked;
         return current()->deleteAllowed ? 1 : 0;
     }
-
-    Leftovers before_;
-
-protected:
-    std::optional<test_support::ScriptedDisplay> display_;
 };
 
 }  // namespace editor_test

@@ -1,5 +1,5 @@
 // editor_lists_test.cpp - the editor's lists and what their entries insert: the filling
-// of the three lists, function templates (every row of the template table), the
+// of the three lists, function templates (every shape of parameter list), the
 // placeholders that insertions replace one after the other, "(...)", the space key, the
 // status line and the marks drawn before the entries of the formulas list.
 #include <strings.h>
@@ -49,7 +49,7 @@ TEST(EditorListsShowSimple, TheContainerFlagListsSimpleExpressionsWithGeneratedN
     expectNothingLeft(before);
 }
 
-// Every row of the template table, for a function F. A parameter that the record holds no
+// Every shape of parameter list, for a function F. A parameter that the record holds no
 // descriptor for (F = P = 1) reads as a zero-filled descriptor, a Number.
 TEST_F(EditorTest, FunctionTemplates) {
     struct Row {

@@ -1,10 +1,12 @@
 // editor_view.h - what the editor's tests read of the screen: the controls of the active
 // dialog (the editor, or the message box or error dialog over it), their texts,
-// selections, entries and states; and the check that a dialog leaves nothing behind.
+// selections, entries and states; the check that a dialog leaves nothing behind, and the
+// fixture that gives each dialog a scripted screen of its own.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,5 +110,28 @@ inline void expectNothingLeft(const Leftovers& before) {
     EXPECT_EQ(now.counts.procInstances, before.counts.procInstances);
     EXPECT_EQ(now.globalBlocks, before.globalBlocks);
 }
+
+// A test whose dialogs run on scripted screens and leave nothing behind. A screen whose
+// steps have run out has gone, and no dialog opens on it again: each dialog a test opens
+// gets a screen of its own.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        newScreen();
+        before_ = leftovers();
+    }
+    void TearDown() override { expectNothingLeft(before_); }
+
+    test_support::ScriptedDisplay& screen() { return *display_; }
+    test_support::ScriptedDisplay& newScreen() {
+        display_.reset();
+        return display_.emplace();
+    }
+
+    std::optional<test_support::ScriptedDisplay> display_;
+
+private:
+    Leftovers before_;
+};
 
 }  // namespace editor_test

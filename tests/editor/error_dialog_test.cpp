@@ -1,8 +1,6 @@
 // error_dialog_test.cpp - ZEFERRORDISPLAY: the message of the code under the formula text,
 // the offending span selected once the dialog has painted, a text that cannot be changed,
-// help by keyword, and no dialog without a screen().
-#include <optional>
-
+// help by keyword, and no dialog without a screen.
 #include "common/library.h"
 #include "editor_view.h"
 
@@ -13,24 +11,7 @@ constexpr int16_t kText = 200;
 constexpr int16_t kMessage = 201;
 constexpr int16_t kOkButton = 202;
 
-class ErrorDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        newScreen();
-        before_ = leftovers();
-    }
-    void TearDown() override { expectNothingLeft(before_); }
-
-    test_support::ScriptedDisplay& screen() { return *display_; }
-    test_support::ScriptedDisplay& newScreen() {
-        display_.reset();
-        return display_.emplace();
-    }
-
-private:
-    Leftovers before_;
-    std::optional<test_support::ScriptedDisplay> display_;
-};
+using ErrorDialogTest = ScreenTest;
 
 struct SpanCase {
     const char* text;

@@ -1,7 +1,7 @@
-// resources_test.cpp - the dialog templates and bitmaps of ZEF21 against the tables of
-// the dialogs: every control with its id, class, text, position, size, the style bits the
-// tables give, and exactly the tab stops and group starts they list; the bitmaps' sizes,
-// colours and ground.
+// resources_test.cpp - the dialog templates and bitmaps of ZEF21 against the dialogs'
+// layouts: every control with its id, class, text, position, size and style bits, and
+// exactly the tab stops and group starts of each dialog; the bitmaps' sizes, colours and
+// ground.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -90,7 +90,7 @@ Template readTemplate(const char* name) {
     return t;
 }
 
-// A control as the tables give it: the style bits named there must be set.
+// A control as the dialog's layout has it: the style bits named here must be set.
 struct Expected {
     int16_t id;
     const char* className;
