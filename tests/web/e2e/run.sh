@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the browser tests of the web display: sets up playwright-core from npm (the version
 # of package-lock.json, no browser download) in WORK, then runs the tests with node's test
-# runner against Debian's chromium.
+# runner against Debian's chromium. playwright-core stays at 1.61, the last release that
+# runs on Debian 12's Node.js 18 (later ones stop at once on a Node.js before 20).
 # usage: run.sh ZEF_BINARY CHROMIUM EXAMPLES WORK [SCREENSHOT]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
