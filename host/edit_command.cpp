@@ -43,6 +43,7 @@
 #include "editor_help.h"
 #include "error_report.h"
 #include "output.h"
+#include "program_folder.h"
 #include "progress.h"
 #include "record_stream.h"
 #include "row_pass.h"
@@ -191,14 +192,6 @@ HEXP runEditor(const Session& session, const EditOptions& options) {
     return ZEFBUILDEXPRESSIONOFTYPE(0, ec, start, 0, type, options.item.c_str());
 }
 
-std::string helpFolder() {
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return "";
-    const std::string exe(self, static_cast<std::size_t>(length));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
 // The rows of the file, as the reading before the editor found them.
 struct FileRows {
     std::size_t count = 0;  // every row
@@ -267,7 +260,7 @@ int editCommand(const EditOptions& options) {
         valueListings = &values;
         ZEFSETLISTVALUESCALLBACK(session.ec(), &listValues);
         ZEFSETDELPERMISSIONCALLBACK(session.ec(), &allowDeletion);
-        ZEFSETHELPPATH(session.ec(), helpFolder().c_str(), GetModuleHandle(nullptr));
+        ZEFSETHELPPATH(session.ec(), programFolder().c_str(), GetModuleHandle(nullptr));
 
         const std::vector<W16WEBTOPIC> topics = webTopics(editorHelp());
         HEXP result = 0;
