@@ -65,6 +65,15 @@ constexpr std::size_t rowsShown = 5;
 
 ValueListings* valueListings = nullptr;  // the running editor's
 
+// Hands the listings to the callback while they live.
+class ListingsInUse {
+public:
+    explicit ListingsInUse(ValueListings& listings) { valueListings = &listings; }
+    ~ListingsInUse() { valueListings = nullptr; }
+    ListingsInUse(const ListingsInUse&) = delete;
+    ListingsInUse& operator=(const ListingsInUse&) = delete;
+};
+
 // A fault met while the values are read (the file changed since the editor opened) is
 // reported on standard error; the list stays empty.
 int16_t listValues(EC, const char* itemName, HWND listBox, int16_t firstListing, int16_t* listAgain) {
@@ -257,7 +266,7 @@ int editCommand(const EditOptions& options) {
         const FileRows rows = readThrough(input, table);
         Session session(&table);
         ValueListings values(input, table);
-        valueListings = &values;
+        const ListingsInUse listings(values);
         ZEFSETLISTVALUESCALLBACK(session.ec(), &listValues);
         ZEFSETDELPERMISSIONCALLBACK(session.ec(), &allowDeletion);
         ZEFSETHELPPATH(session.ec(), programFolder().c_str(), GetModuleHandle(nullptr));
@@ -277,13 +286,9 @@ int editCommand(const EditOptions& options) {
 
             std::vector<FormulaSpec> specs;
             if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
-            if (!setUpContainer(session, table, options.load, specs, StaleItems::Drop)) {
-                valueListings = nullptr;
-                return 1;
-            }
+            if (!setUpContainer(session, table, options.load, specs, StaleItems::Drop)) return 1;
             result = runEditor(session, options);
         }
-        valueListings = nullptr;
         std::fprintf(stderr, result ? "zef edit: the editor ended with OK\n" : "zef edit: the editor was cancelled\n");
         if (!options.save.empty()) writeContainerFile(options.save, session.block());
         printFormulas(session, table, input, rows);
@@ -294,7 +299,6 @@ int editCommand(const EditOptions& options) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zef: %s\n", error.what());
     }
-    valueListings = nullptr;
     return 1;
 }
 
