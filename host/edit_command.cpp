@@ -81,10 +81,8 @@ int16_t listValues(EC, const char* itemName, HWND listBox, int16_t firstListing,
     ValueListing listing;
     try {
         listing = valueListings->list(itemName, firstListing != 0);
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
     SendMessage(listBox, LB_RESETCONTENT, 0, 0);
     for (const std::string& value : listing.values)
@@ -294,10 +292,8 @@ int editCommand(const EditOptions& options) {
         printFormulas(session, table, input, rows);
         std::fflush(stdout);
         return 0;
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
     return 1;
 }

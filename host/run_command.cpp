@@ -284,10 +284,8 @@ int run(const RunSettings& settings) {
         if (options.explain) explainPasses(table, tally, *passes);
         reportShortfalls(formulas, tally);
         return 0;
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
     return 1;
 }
