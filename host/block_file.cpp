@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "csv_reader.h"
-#include "data_table.h"
+#include "input_source.h"
 #include "output.h"
 
 namespace zefhost {

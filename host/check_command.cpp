@@ -28,10 +28,8 @@ int checkCommand(const std::string& formulaText, const std::string& data) {
                                                                                   : Category::Formula;
         std::printf("%s\n", describeType(category, outcome.type).c_str());
         return 0;
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
     return 2;
 }

@@ -12,9 +12,6 @@ namespace zefhost {
 
 namespace {
 
-constexpr int16_t nameErrorCode = 107;      // ERR_NAME
-constexpr int16_t duplicateNameCode = 126;  // ERR_DUPNAME
-
 // Parses the formulas into the session; every error is reported; false when any failed.
 bool parseAll(Session& session, const std::vector<FormulaSpec>& specs) {
     bool ok = true;

@@ -2,6 +2,7 @@
 #include "csv_reader.h"
 
 #include <array>
+#include <cstdio>
 
 namespace zefhost {
 
@@ -13,6 +14,11 @@ std::string describeInputError(const InputError& error) {
     if (error.line()) text += ":" + std::to_string(error.line());
     if (error.column()) text += ":" + std::to_string(error.column());
     return text + ": " + error.what();
+}
+
+void reportFault(const std::exception& error) {
+    const auto* input = dynamic_cast<const InputError*>(&error);
+    std::fprintf(stderr, "zef: %s\n", input ? describeInputError(*input).c_str() : error.what());
 }
 
 CsvReader::CsvReader(std::string_view text, std::string fileName, std::size_t firstLine, bool fileStart)

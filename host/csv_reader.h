@@ -34,6 +34,9 @@ private:
 
 // "file:line:column: what", leaving out what is unknown.
 std::string describeInputError(const InputError& error);
+// Writes a fault on standard error as zef reports it: "zef: " and what went wrong, with
+// its place for an InputError.
+void reportFault(const std::exception& error);
 
 class CsvReader {
 public:

@@ -89,7 +89,4 @@ struct Row {
 // a value that is not of its column's type.
 void convertRow(const DataTable& table, Row& row);
 
-// The whole content of a file; throws InputError when it cannot be read.
-std::string readWholeFile(const std::string& path);
-
 }  // namespace zefhost

@@ -43,6 +43,7 @@
 #include "editor_help.h"
 #include "error_report.h"
 #include "output.h"
+#include "program_folder.h"
 #include "progress.h"
 #include "record_stream.h"
 #include "row_pass.h"
@@ -64,6 +65,15 @@ constexpr std::size_t rowsShown = 5;
 
 ValueListings* valueListings = nullptr;  // the running editor's
 
+// Hands the listings to the callback while they live.
+class ListingsInUse {
+public:
+    explicit ListingsInUse(ValueListings& listings) { valueListings = &listings; }
+    ~ListingsInUse() { valueListings = nullptr; }
+    ListingsInUse(const ListingsInUse&) = delete;
+    ListingsInUse& operator=(const ListingsInUse&) = delete;
+};
+
 // A fault met while the values are read (the file changed since the editor opened) is
 // reported on standard error; the list stays empty.
 int16_t listValues(EC, const char* itemName, HWND listBox, int16_t firstListing, int16_t* listAgain) {
@@ -71,10 +81,8 @@ int16_t listValues(EC, const char* itemName, HWND listBox, int16_t firstListing,
     ValueListing listing;
     try {
         listing = valueListings->list(itemName, firstListing != 0);
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
     SendMessage(listBox, LB_RESETCONTENT, 0, 0);
     for (const std::string& value : listing.values)
@@ -191,14 +199,6 @@ HEXP runEditor(const Session& session, const EditOptions& options) {
     return ZEFBUILDEXPRESSIONOFTYPE(0, ec, start, 0, type, options.item.c_str());
 }
 
-std::string helpFolder() {
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return "";
-    const std::string exe(self, static_cast<std::size_t>(length));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
 // The rows of the file, as the reading before the editor found them.
 struct FileRows {
     std::size_t count = 0;  // every row
@@ -264,10 +264,10 @@ int editCommand(const EditOptions& options) {
         const FileRows rows = readThrough(input, table);
         Session session(&table);
         ValueListings values(input, table);
-        valueListings = &values;
+        const ListingsInUse listings(values);
         ZEFSETLISTVALUESCALLBACK(session.ec(), &listValues);
         ZEFSETDELPERMISSIONCALLBACK(session.ec(), &allowDeletion);
-        ZEFSETHELPPATH(session.ec(), helpFolder().c_str(), GetModuleHandle(nullptr));
+        ZEFSETHELPPATH(session.ec(), programFolder().c_str(), GetModuleHandle(nullptr));
 
         const std::vector<W16WEBTOPIC> topics = webTopics(editorHelp());
         HEXP result = 0;
@@ -284,24 +284,17 @@ int editCommand(const EditOptions& options) {
 
             std::vector<FormulaSpec> specs;
             if (!options.formulasFile.empty()) specs = readFormulaFile(options.formulasFile);
-            if (!setUpContainer(session, table, options.load, specs, StaleItems::Drop)) {
-                valueListings = nullptr;
-                return 1;
-            }
+            if (!setUpContainer(session, table, options.load, specs, StaleItems::Drop)) return 1;
             result = runEditor(session, options);
         }
-        valueListings = nullptr;
         std::fprintf(stderr, result ? "zef edit: the editor ended with OK\n" : "zef edit: the editor was cancelled\n");
         if (!options.save.empty()) writeContainerFile(options.save, session.block());
         printFormulas(session, table, input, rows);
         std::fflush(stdout);
         return 0;
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
-    valueListings = nullptr;
     return 1;
 }
 

@@ -6,8 +6,6 @@
 namespace zefhost {
 namespace {
 
-constexpr int16_t nameErrorCode = 107;  // ERR_NAME
-
 bool isWordOfLetters(std::string_view name) {
     return !name.empty() &&
            std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });

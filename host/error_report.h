@@ -9,6 +9,10 @@
 
 namespace zefhost {
 
+// The codes of the errors that are a formula name's fault rather than its text's.
+constexpr int16_t nameErrorCode = 107;      // ERR_NAME
+constexpr int16_t duplicateNameCode = 126;  // ERR_DUPNAME
+
 // The engine's message for an error code (the texts of its string table, 100 to 137);
 // an empty text for a code without one.
 std::string errorMessage(int16_t code);

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "commands.h"
-#include "data_table.h"
+#include "input_source.h"
 #include "values.h"
 
 namespace zefhost {

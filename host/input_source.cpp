@@ -140,4 +140,21 @@ void InputSource::spool() {
     std::string().swap(kept_);
 }
 
+std::string readWholeFile(const std::string& path) {
+    InputSource input(path);
+    const std::unique_ptr<ByteSource> bytes = input.fromStart();
+    // A regular file is read at its size (and one byte more, to see its end) in one go; a
+    // pipe or terminal until it ends.
+    std::string content(input.isFile() ? static_cast<std::size_t>(input.size()) + 1 : 0, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == content.size()) content.resize(std::max<std::size_t>(content.size() * 2, 1 << 16));
+        const std::size_t got = bytes->read(content.data() + filled, content.size() - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    content.resize(filled);
+    return content;
+}
+
 }  // namespace zefhost

@@ -1,6 +1,6 @@
 // input_source.h - where zef run reads its CSV data from: a file, which can be read again
 // and in parts (for the passes and the worker processes), or a stream such as a pipe,
-// which is read once.
+// which is read once; and the whole of a small file (formulas, a container) in one go.
 //
 // A stream keeps the bytes read while the column types are decided, so that the rows
 // pass reads them again; when a pass over the whole data must come before the rows pass
@@ -53,5 +53,8 @@ private:
     std::string kept_;      // a stream's bytes read so far, while the types are decided
     int streamReaders_ = 0;
 };
+
+// The whole content of a file; throws InputError when it cannot be read.
+std::string readWholeFile(const std::string& path);
 
 }  // namespace zefhost

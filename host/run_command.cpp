@@ -19,6 +19,7 @@
 #include "csv_reader.h"
 #include "error_report.h"
 #include "output.h"
+#include "program_folder.h"
 #include "progress.h"
 #include "run_passes.h"
 #include "session.h"
@@ -283,10 +284,8 @@ int run(const RunSettings& settings) {
         if (options.explain) explainPasses(table, tally, *passes);
         reportShortfalls(formulas, tally);
         return 0;
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
     return 1;
 }
@@ -304,11 +303,8 @@ int runCommand(const RunOptions& options) {
 int demoCommand() {
     // The installed examples first, then those of the source tree the program was built from.
     std::string folder = ZEF_EXAMPLES_DIR;
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        std::string exe(self, static_cast<std::size_t>(length));
-        const std::string installed = exe.substr(0, exe.rfind('/')) + "/../share/zef21/examples";
+    if (const std::string self = programFolder(); !self.empty()) {
+        const std::string installed = self + "/../share/zef21/examples";
         if (access((installed + "/orders.csv").c_str(), R_OK) == 0) folder = installed;
     }
     RunSettings settings;

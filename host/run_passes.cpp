@@ -48,7 +48,6 @@ unsigned Passes::workers() const {
     return chunks_.empty() ? 0 : static_cast<unsigned>(std::min<std::size_t>(jobs_, chunks_.size()));
 }
 
-
 void Passes::aggregates(const DataTable& table, Aggregates& aggregates) {
     Progress progress("zef: aggregates of " + input_.name(), input_.isFile() ? input_.size() : 0, "bytes", start_);
     if (jobs_ <= 1) {

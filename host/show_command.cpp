@@ -52,10 +52,8 @@ int showCommand(const std::string& path) {
             return 1;
         }
         return 0;
-    } catch (const InputError& error) {
-        std::fprintf(stderr, "zef: %s\n", describeInputError(error).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zef: %s\n", error.what());
+        reportFault(error);
     }
     return 1;
 }

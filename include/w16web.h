@@ -4,7 +4,7 @@
  * A host starts the display, prints its URL for the user, installs it with
  * W16SETDISPLAY and runs its dialogs as usual; the dialogs' modal loops then wait in the
  * display until the page sends input. The display serves one page and its assets on
- * 127.0.0.1 only. Every request must carry the display's random token (128 bits): the
+ * 127.0.0.1 only. Every request must carry the display's random token (256 bits): the
  * printed URL holds it once, the page then keeps it in an HttpOnly, SameSite=Strict
  * cookie and the token is not shown again. The Host header must name 127.0.0.1 or
  * localhost with the display's port, and a request that changes anything must come from

@@ -9,6 +9,12 @@ jobs=$(nproc)
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEF_BUILD_BENCH=ON
 cmake --build build/release -j "$jobs"
+# CMake leaves the browser tests out where chromium, node or npm is missing; deps.sh
+# installs them, so a run without those tests is a fault of the machine, not a pass.
+if ! ctest --test-dir build/release -N -R '^web_editor_browser_test$' | grep -q 'Total Tests: 1'; then
+  echo "the browser tests were not set up: chromium, node and npm must be on the PATH" >&2
+  exit 1
+fi
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -2,9 +2,9 @@
 // server-sent events, keeps every visible window, and shows each top-level window as a
 // floating window (a canvas with what the layer drew, its caption and close box included;
 // the layer's frame takes the clicks on them) with an element per window laid over it
-// that carries the window's identity and state (WINDOWS.md): data-hwnd, data-id,
-// data-class, data-text, aria-disabled, data-focus, data-sel, aria-checked, and a list
-// box's visible entries as role="option" children with aria-selected.
+// that carries the window's identity and state: data-hwnd, data-id, data-class,
+// data-text, aria-disabled, data-focus, data-sel, aria-checked, and a list box's visible
+// entries as role="option" children with aria-selected.
 "use strict";
 
 const W16 = (() => {
