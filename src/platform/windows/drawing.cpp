@@ -275,6 +275,17 @@ void FillPixels(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
 }
 
+void Canvas::lookUp() {
+    seen_ = contextChanges;
+    DeviceContext* dc = FindDc(dc_);
+    window_ = dc != nullptr ? TargetWindow(*dc) : nullptr;
+    memory_ = dc != nullptr && dc->memory;
+    if (dc == nullptr) return;
+    scaled_ = dc->mapMode != MM_TEXT;
+    origin_ = dc->origin;
+    clip_ = dc->clip;
+}
+
 POINT ScaledToWindow(const DeviceContext& dc, int16_t x, int16_t y) {
     int upi = unitsPerInch(dc.mapMode);
     if (upi != 0) {
@@ -428,6 +439,7 @@ int16_t SetBkMode(HDC hdc, int16_t mode) {
 int16_t SetMapMode(HDC hdc, int16_t mode) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    ++contextChanges;
     return std::exchange(dc->mapMode, mode);
 }
 

@@ -142,4 +142,36 @@ inline void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     if (!dc.memory) RecordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
 }
 
+// Filling and framing in colours on one context, as the layer's own controls paint: what
+// the operations need of the context and its window is looked up once, and again only
+// after contextChanges moved, so that an operation costs little more than writing it.
+// Rectangles are logical and not empty.
+class Canvas {
+public:
+    explicit Canvas(HDC dc) : dc_(dc) {}
+    void fill(const RECT& rect, COLORREF colour) { draw(DrawKind::Fill, rect, colour); }
+    void frame(const RECT& rect, COLORREF colour) { draw(DrawKind::Frame, rect, colour); }
+
+private:
+    void draw(DrawKind kind, const RECT& rect, COLORREF colour) {
+        if (seen_ != contextChanges) lookUp();
+        if (window_ != nullptr) {
+            // a rectangle that is not empty stays in order when it is only moved
+            RECT r = scaled_ ? ToWindow(*FindDc(dc_), rect) : Offset(rect, origin_.x, origin_.y);
+            RecordRect(*window_, clip_, kind, r, colour);
+        } else if (memory_ && kind == DrawKind::Fill) {
+            FillPixels(*FindDc(dc_), rect, colour);
+        }
+    }
+    void lookUp();
+
+    HDC dc_;
+    uint64_t seen_ = ~uint64_t(0);
+    Window* window_ = nullptr;    // the window the context draws into, or nullptr
+    bool memory_ = false;
+    bool scaled_ = false;         // a map mode other than MM_TEXT
+    POINT origin_{};
+    RECT clip_{};
+};
+
 }  // namespace w16::layer

@@ -55,7 +55,10 @@ HGDIOBJ allocate(GdiKind kind) {
 void release(HGDIOBJ h) {
     GdiTable& t = gdi();
     GdiObject& o = t.objects[h - kFirstGdiHandle];
-    if (o.kind == GdiKind::DeviceContext) --t.dcs;
+    if (o.kind == GdiKind::DeviceContext) {
+        --t.dcs;
+        ++contextChanges;
+    }
     o = GdiObject{};
     t.freeSlots.push_back(uint16_t(h - kFirstGdiHandle));
 }
@@ -185,6 +188,7 @@ HDC initDc(GdiTable& t, HDC h, const DeviceContext& made) {
     GdiObject& o = t.objects[h - kFirstGdiHandle];
     o.kind = GdiKind::DeviceContext;
     ++t.dcs;
+    ++contextChanges;
     DeviceContext& dc = o.dc;
     dc = made;
     dc.font = t.stock[SYSTEM_FONT];
@@ -220,6 +224,7 @@ void releaseDc(HDC h, DeviceContext& dc) {
 }  // namespace
 
 std::vector<GdiObject>* gdiObjects = nullptr;
+uint64_t contextChanges = 0;
 
 BitmapData* BitmapOfDc(const DeviceContext& dc) {
     GdiObject* b = dc.memory ? FindGdi(dc.bitmap, GdiKind::Bitmap) : nullptr;
@@ -255,6 +260,7 @@ void ReleaseWindowDC(HDC h) {
     GdiTable& t = gdi();
     closeDc(t, *dc);
     --t.dcs;
+    ++contextChanges;
     t.objects[h - kFirstGdiHandle].kind = GdiKind::None;
 }
 

@@ -196,6 +196,10 @@ bool DisplayGone();                   // the display reported it has gone while 
 void ClearDisplayGone();
 
 // ---- GDI (gdi_objects.cpp, drawing.cpp) ----------------------------------------------
+// Moves whenever a device context is made, released or given another mapping, and whenever
+// a window goes: whoever keeps what it looked up of a context and its window (a Canvas)
+// can tell by it that nothing of it changed.
+extern uint64_t contextChanges;
 // A context on the window's client area (window coordinates, ClientInWindow), clipped to
 // clipInClient (client coordinates).
 HDC CreateWindowDC(Window&, bool paint, RECT client, RECT clipInClient);

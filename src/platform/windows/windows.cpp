@@ -81,6 +81,7 @@ void retire(Window& w) {
     WindowGoing(w);
     removeFromSiblings(w);
     w.gone = true;
+    ++contextChanges;
     ForgetPaintDc(w);
     w.object.reset();
     --t.live;

@@ -120,7 +120,7 @@ FontMetrics measureFont(HFONT font) {
     return metrics;
 }
 
-Painter::Painter(HDC dc, HFONT font) : dc_(dc) {
+Painter::Painter(HDC dc, HFONT font) : dc_(dc), canvas_(dc) {
     previousFont_ = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
 }
@@ -128,13 +128,11 @@ Painter::Painter(HDC dc, HFONT font) : dc_(dc) {
 Painter::~Painter() { SelectObject(dc_, previousFont_); }
 
 void Painter::fill(const RECT& rect, COLORREF colour) {
-    if (layer::IsEmpty(rect)) return;
-    if (layer::DeviceContext* dc = layer::FindDc(dc_)) layer::FillSolid(*dc, rect, colour & 0xFFFFFF);
+    if (!layer::IsEmpty(rect)) canvas_.fill(rect, colour & 0xFFFFFF);
 }
 
 void Painter::frame(const RECT& rect, COLORREF colour) {
-    if (layer::IsEmpty(rect)) return;
-    if (layer::DeviceContext* dc = layer::FindDc(dc_)) layer::FrameSolid(*dc, rect, colour & 0xFFFFFF);
+    if (!layer::IsEmpty(rect)) canvas_.frame(rect, colour & 0xFFFFFF);
 }
 
 void Painter::raisedEdge(const RECT& r, bool pressed) {

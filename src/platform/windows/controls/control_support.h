@@ -135,6 +135,7 @@ public:
 private:
     HDC dc_;
     HGDIOBJ previousFont_;
+    layer::Canvas canvas_;
 };
 
 // The client rectangle of a window.
