@@ -29,20 +29,21 @@ using namespace w16::controls;
 
 constexpr int16_t kPictureCount = 4;
 
+// The parts of the button's text, as views of it.
 struct OptionText {
-    std::string caption;
-    std::string bitmap;
+    std::string_view caption;
+    std::string_view bitmap;
     COLORREF ground = kFace;
 };
 
 OptionText parseOptionText(std::string_view text) {
     OptionText parts;
     size_t first = text.find('|');
-    parts.caption = std::string(text.substr(0, first));
+    parts.caption = text.substr(0, first);
     if (first == std::string_view::npos) return parts;
     std::string_view rest = text.substr(first + 1);
     size_t second = rest.find('|');
-    parts.bitmap = std::string(rest.substr(0, second));
+    parts.bitmap = rest.substr(0, second);
     if (second == std::string_view::npos) return parts;
     std::string colour(rest.substr(second + 1));
     char* end = nullptr;
@@ -70,12 +71,13 @@ std::map<HWND, LoadedPicture>& loadedPictures() {
     return pictures;
 }
 
-HBITMAP pictureOf(HWND hwnd, const std::string& name) {
+HBITMAP pictureOf(HWND hwnd, std::string_view name) {
     HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
     LoadedPicture& loaded = loadedPictures()[hwnd];
     if (loaded.module != module || loaded.name != name) {
         if (loaded.bitmap != 0) DeleteObject(loaded.bitmap);
-        loaded = LoadedPicture{module, name, name.empty() ? HBITMAP(0) : LoadBitmap(module, name.c_str())};
+        loaded = LoadedPicture{module, std::string(name), 0};
+        if (!name.empty()) loaded.bitmap = LoadBitmap(module, loaded.name.c_str());
     }
     return loaded.bitmap;
 }
@@ -88,7 +90,7 @@ void releasePicture(HWND hwnd) {
 }
 
 // Draws one of the bitmap's stacked pictures centred at top; returns the picture's height.
-int16_t drawPicture(HDC dc, HWND hwnd, const std::string& name, int16_t index, int16_t top, int16_t width) {
+int16_t drawPicture(HDC dc, HWND hwnd, std::string_view name, int16_t index, int16_t top, int16_t width) {
     HBITMAP bitmap = pictureOf(hwnd, name);
     if (bitmap == 0) return 0;
     BITMAP info{};
@@ -107,7 +109,8 @@ void paintOption(HWND hwnd) {
     WNDPROC base = baseProcedure(kOptionButtonClass);
     LRESULT state = base(hwnd, BM_GETSTATE, 0, 0);
     HFONT font = HFONT(base(hwnd, WM_GETFONT, 0, 0));
-    OptionText parts = parseOptionText(layerWindowText(hwnd));
+    std::string text = layerWindowText(hwnd);
+    OptionText parts = parseOptionText(text);
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd, &ps);
     {

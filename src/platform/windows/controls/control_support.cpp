@@ -3,8 +3,6 @@
 #include "platform/windows/controls/control_support.h"
 
 #include <algorithm>
-#include <vector>
-
 
 namespace w16::controls {
 
@@ -14,12 +12,14 @@ void notifyParent(HWND control, uint16_t code) {
     SendMessage(parent, WM_COMMAND, WPARAM(GetDlgCtrlID(control)), MAKELPARAM(control, code));
 }
 
+// The text is copied straight into the string, whose terminator takes the copy's.
 std::string layerWindowText(HWND hwnd) {
     auto length = DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0);
     if (length <= 0) return {};
-    std::vector<char> buffer(size_t(length) + 1);
-    DefWindowProc(hwnd, WM_GETTEXT, WPARAM(buffer.size()), reinterpret_cast<LPARAM>(buffer.data()));
-    return std::string(buffer.data());
+    std::string text(size_t(length), '\0');
+    auto copied = DefWindowProc(hwnd, WM_GETTEXT, WPARAM(length + 1), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(size_t(copied));
+    return text;
 }
 
 LRESULT copyWindowText(std::string_view text, WPARAM size, LPARAM buffer) {
