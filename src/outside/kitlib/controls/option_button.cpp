@@ -60,48 +60,63 @@ int16_t pictureIndex(HWND hwnd, LRESULT state) {
 
 // The bitmap each option button shows, loaded when it is first painted with that name and
 // kept while the button lives: a display list names the bitmap it copies, so the bitmap
-// must outlive the paint.
+// must outlive the paint. A memory context that holds it selected is kept with it, for the
+// paints to copy from.
 struct LoadedPicture {
     HINSTANCE module = 0;
     std::string name;
     HBITMAP bitmap = 0;
+    BITMAP info{};
+    HDC memory = 0;
+    HGDIOBJ previous = 0;      // what the memory context had selected before the bitmap
 };
 std::map<HWND, LoadedPicture>& loadedPictures() {
     static std::map<HWND, LoadedPicture> pictures;
     return pictures;
 }
 
-HBITMAP pictureOf(HWND hwnd, std::string_view name) {
+void load(LoadedPicture& loaded, HINSTANCE module, std::string_view name) {
+    loaded = LoadedPicture{module, std::string(name)};
+    if (name.empty()) return;
+    loaded.bitmap = LoadBitmap(module, loaded.name.c_str());
+    if (loaded.bitmap == 0) return;
+    GetObject(loaded.bitmap, sizeof loaded.info, &loaded.info);
+    loaded.memory = CreateCompatibleDC(0);
+    loaded.previous = SelectObject(loaded.memory, loaded.bitmap);
+}
+
+void unload(LoadedPicture& loaded) {
+    if (loaded.memory != 0) {
+        SelectObject(loaded.memory, loaded.previous);
+        DeleteDC(loaded.memory);
+    }
+    if (loaded.bitmap != 0) DeleteObject(loaded.bitmap);
+}
+
+const LoadedPicture& pictureOf(HWND hwnd, std::string_view name) {
     HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
     LoadedPicture& loaded = loadedPictures()[hwnd];
     if (loaded.module != module || loaded.name != name) {
-        if (loaded.bitmap != 0) DeleteObject(loaded.bitmap);
-        loaded = LoadedPicture{module, std::string(name), 0};
-        if (!name.empty()) loaded.bitmap = LoadBitmap(module, loaded.name.c_str());
+        unload(loaded);
+        load(loaded, module, name);
     }
-    return loaded.bitmap;
+    return loaded;
 }
 
 void releasePicture(HWND hwnd) {
     auto found = loadedPictures().find(hwnd);
     if (found == loadedPictures().end()) return;
-    if (found->second.bitmap != 0) DeleteObject(found->second.bitmap);
+    unload(found->second);
     loadedPictures().erase(found);
 }
 
 // Draws one of the bitmap's stacked pictures centred at top; returns the picture's height.
 int16_t drawPicture(HDC dc, HWND hwnd, std::string_view name, int16_t index, int16_t top, int16_t width) {
-    HBITMAP bitmap = pictureOf(hwnd, name);
-    if (bitmap == 0) return 0;
-    BITMAP info{};
-    GetObject(bitmap, sizeof info, &info);
-    int16_t height = int16_t(info.bmHeight / kPictureCount);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, int16_t((width - info.bmWidth) / 2), top, info.bmWidth, height, memory, 0, int16_t(index * height),
-           SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    const LoadedPicture& picture = pictureOf(hwnd, name);
+    if (picture.bitmap == 0) return 0;
+    int16_t height = int16_t(picture.info.bmHeight / kPictureCount);
+    BitBlt(dc, int16_t((width - picture.info.bmWidth) / 2), top, picture.info.bmWidth, height, picture.memory, 0,
+           int16_t(index * height), SRCCOPY);
     return height;
 }
 
