@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/windows/fonts.h"
 #include "platform/windows/gdi.h"
@@ -209,11 +210,12 @@ HDC makeDc(const DeviceContext& made) {
     return h != 0 ? initDc(t, h, made) : HDC(0);
 }
 
-// Ends a context: what it had selected is free of it, and its slot is as a new one.
+// Ends a context: what it had selected is free of it, and its slot is as a new one. A
+// context always has a font and a brush selected; a memory context also a bitmap.
 void closeDc(GdiTable& t, DeviceContext& dc) {
-    for (HGDIOBJ selected : {dc.font, dc.brush, dc.bitmap}) {
-        if (selected != 0) --t.objects[selected - kFirstGdiHandle].selections;
-    }
+    --t.objects[dc.font - kFirstGdiHandle].selections;
+    --t.objects[dc.brush - kFirstGdiHandle].selections;
+    if (dc.bitmap != 0) --t.objects[dc.bitmap - kFirstGdiHandle].selections;
 }
 
 void releaseDc(HDC h, DeviceContext& dc) {
@@ -386,18 +388,23 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DeviceContext* dc = FindDc(hdc);
     GdiObject* o = dc != nullptr ? GdiSlot(h) : nullptr;
     if (o == nullptr) return 0;
-    HGDIOBJ* slot = nullptr;
-    if (o->kind == GdiKind::Brush) slot = &dc->brush;
-    if (o->kind == GdiKind::Font) {
-        slot = &dc->font;
-        dc->face = o->face;
+    HGDIOBJ* slot;
+    switch (o->kind) {
+        case GdiKind::Brush: slot = &dc->brush; break;
+        case GdiKind::Font:
+            slot = &dc->font;
+            dc->face = o->face;
+            break;
+        case GdiKind::Bitmap:
+            if (!dc->memory) return 0;
+            slot = &dc->bitmap;
+            break;
+        default: return 0;
     }
-    if (o->kind == GdiKind::Bitmap && dc->memory) slot = &dc->bitmap;
-    if (slot == nullptr) return 0;
-    HGDIOBJ old = *slot;
-    if (old != 0) --GdiSlot(old)->selections;
+    // what a context has selected lives while it is selected: its slot is at hand
+    HGDIOBJ old = std::exchange(*slot, h);
+    if (old != 0) --(*gdiObjects)[old - kFirstGdiHandle].selections;
     ++o->selections;
-    *slot = h;
     return old;
 }
 
