@@ -153,7 +153,8 @@ public:
     void frame(const RECT& rect, COLORREF colour) { draw(DrawKind::Frame, rect, colour); }
 
 private:
-    void draw(DrawKind kind, const RECT& rect, COLORREF colour) {
+    // inline in the painter's fill and frame, which are little more than this
+    [[gnu::always_inline]] void draw(DrawKind kind, const RECT& rect, COLORREF colour) {
         if (seen_ != contextChanges) lookUp();
         if (window_ != nullptr) {
             // a rectangle that is not empty stays in order when it is only moved
