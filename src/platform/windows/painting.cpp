@@ -67,9 +67,12 @@ void paintTree(Window& w) {
 
 }  // namespace
 
+// The whole client area, also when it is empty, joins the update region.
 void InvalidateWhole(Window& w, bool erase) {
     RECT client = clientSize(w);
-    addUpdate(w, client, client, erase);
+    w.update = w.needsPaint ? Union(w.update, client) : client;
+    w.needsPaint = true;
+    if (erase) w.needsErase = true;
 }
 
 bool FindWindowToPaint(HWND filter, HWND& out) { return findIn(TopLevelWindows(), filter, out); }
