@@ -157,7 +157,8 @@ private:
     [[gnu::always_inline]] void draw(DrawKind kind, const RECT& rect, COLORREF colour) {
         if (seen_ != contextChanges) lookUp();
         if (window_ != nullptr) {
-            // a rectangle that is not empty stays in order when it is only moved
+            // a rectangle that is not empty stays in order when it is only moved (one whose
+            // edge is moved past the 16-bit range is left out, by the clip, as empty)
             RECT r = scaled_ ? ToWindow(*FindDc(dc_), rect) : Offset(rect, origin_.x, origin_.y);
             RecordRect(*window_, clip_, kind, r, colour);
         } else if (memory_ && kind == DrawKind::Fill) {
