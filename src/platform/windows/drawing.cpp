@@ -275,6 +275,20 @@ void FillPixels(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
 }
 
+void TextOutOn(DeviceContext& dc, int16_t x, int16_t y, std::string_view text) {
+    if (Window* w = TargetWindow(dc)) {
+        RecordedOp& op = w->clientOps.add(DrawKind::Text);
+        op.clip = dc.clip;
+        w->clientOps.setText(op, text);
+        setTextLook(op, dc, ToWindow(dc, x, y));
+        Recorded(*w);
+    }
+}
+
+int16_t DrawTextOn(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+    return (format & DT_SINGLELINE) ? drawSingleLine(dc, text, rect, format) : drawLines(dc, text, rect, format);
+}
+
 void Canvas::lookUp() {
     seen_ = contextChanges;
     DeviceContext* dc = FindDc(dc_);
@@ -338,22 +352,14 @@ void DrawFocusRect(HDC hdc, const RECT* rect) {
 int16_t TextOut(HDC hdc, int16_t x, int16_t y, const char* text, int16_t count) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || text == nullptr) return 0;
-    size_t n = count < 0 ? std::strlen(text) : size_t(count);
-    if (Window* w = TargetWindow(*dc)) {
-        RecordedOp& op = w->clientOps.add(DrawKind::Text);
-        op.clip = dc->clip;
-        w->clientOps.setText(op, std::string_view(text, n));
-        setTextLook(op, *dc, ToWindow(*dc, x, y));
-        Recorded(*w);
-    }
+    TextOutOn(*dc, x, y, std::string_view(text, count < 0 ? std::strlen(text) : size_t(count)));
     return 1;
 }
 
 int16_t DrawText(HDC hdc, const char* text, int16_t count, RECT* rect, uint16_t format) {
     DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || text == nullptr || rect == nullptr) return 0;
-    std::string_view all(text, count < 0 ? std::strlen(text) : size_t(count));
-    return (format & DT_SINGLELINE) ? drawSingleLine(*dc, all, *rect, format) : drawLines(*dc, all, *rect, format);
+    return DrawTextOn(*dc, std::string_view(text, count < 0 ? std::strlen(text) : size_t(count)), *rect, format);
 }
 
 uint32_t GetTextExtent(HDC hdc, const char* text, int16_t count) {

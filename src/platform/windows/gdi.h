@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/windows/layer.h"
@@ -141,6 +142,10 @@ inline void FillSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
 inline void FrameSolid(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     if (!dc.memory) RecordRect(dc, DrawKind::Frame, ToWindow(dc, rect), colour);
 }
+
+// TextOut and DrawText on a context already looked up, for the whole text given.
+void TextOutOn(DeviceContext&, int16_t x, int16_t y, std::string_view text);
+int16_t DrawTextOn(DeviceContext&, std::string_view text, RECT& rect, uint16_t format);
 
 // Filling and framing in colours on one context, as the layer's own controls paint: what
 // the operations need of the context and its window is looked up once, and again only

@@ -158,19 +158,24 @@ void Painter::sunkenEdge(const RECT& r) {
     fill({int16_t(r.right - 2), int16_t(r.top + 1), int16_t(r.right - 1), int16_t(r.bottom - 1)}, kFace);
 }
 
+// The texts are drawn on the context looked up once, in the colour given, which stays the
+// context's text colour as SetTextColor would leave it.
 void Painter::text(int16_t x, int16_t y, std::string_view text, COLORREF colour) {
-    if (text.empty()) return;
-    SetTextColor(dc_, colour);
-    TextOut(dc_, x, y, text.data(), int16_t(text.size()));
+    layer::DeviceContext* dc = layer::FindDc(dc_);
+    if (text.empty() || dc == nullptr) return;
+    dc->textColour = colour & 0xFFFFFF;
+    layer::TextOutOn(*dc, x, y, text);
 }
 
 int16_t Painter::drawText(std::string_view text, RECT rect, uint16_t format, COLORREF colour) {
-    SetTextColor(dc_, colour);
-    return DrawText(dc_, text.data(), int16_t(text.size()), &rect, format);
+    layer::DeviceContext* dc = layer::FindDc(dc_);
+    if (dc == nullptr) return 0;
+    dc->textColour = colour & 0xFFFFFF;
+    return layer::DrawTextOn(*dc, text, rect, format);
 }
 
 RECT Painter::measureText(std::string_view text, RECT rect, uint16_t format) {
-    DrawText(dc_, text.data(), int16_t(text.size()), &rect, uint16_t(format | DT_CALCRECT));
+    if (layer::DeviceContext* dc = layer::FindDc(dc_)) layer::DrawTextOn(*dc, text, rect, uint16_t(format | DT_CALCRECT));
     return rect;
 }
 
