@@ -29,10 +29,10 @@ using namespace w16::controls;
 
 constexpr int16_t kPictureCount = 4;
 
-// The parts of the button's text, as views of it.
+// The parts of the button's text.
 struct OptionText {
-    std::string_view caption;
-    std::string_view bitmap;
+    std::string caption;
+    std::string bitmap;
     COLORREF ground = kFace;
 };
 
@@ -58,7 +58,7 @@ int16_t pictureIndex(HWND hwnd, LRESULT state) {
     return (state & 0x0003) ? 1 : 0;
 }
 
-// The bitmap each option button shows, loaded when it is first painted with that name and
+// The bitmap an option button shows, loaded when it is first painted with that name and
 // kept while the button lives: a display list names the bitmap it copies, so the bitmap
 // must outlive the paint. A memory context that holds it selected is kept with it, for the
 // paints to copy from.
@@ -70,10 +70,19 @@ struct LoadedPicture {
     HDC memory = 0;
     HGDIOBJ previous = 0;      // what the memory context had selected before the bitmap
 };
-std::map<HWND, LoadedPicture>& loadedPictures() {
-    static std::map<HWND, LoadedPicture> pictures;
-    return pictures;
+
+// What each option button keeps: its text's parts, read again whenever the window text is
+// set (at creation and by WM_SETTEXT), and its picture.
+struct OptionButton {
+    OptionText text;
+    LoadedPicture picture;
+};
+std::map<HWND, OptionButton>& optionButtons() {
+    static std::map<HWND, OptionButton> buttons;
+    return buttons;
 }
+
+void readText(HWND hwnd) { optionButtons()[hwnd].text = parseOptionText(layerWindowText(hwnd)); }
 
 void load(LoadedPicture& loaded, HINSTANCE module, std::string_view name) {
     loaded = LoadedPicture{module, std::string(name)};
@@ -93,26 +102,25 @@ void unload(LoadedPicture& loaded) {
     if (loaded.bitmap != 0) DeleteObject(loaded.bitmap);
 }
 
-const LoadedPicture& pictureOf(HWND hwnd, std::string_view name) {
+const LoadedPicture& pictureOf(HWND hwnd, OptionButton& button) {
     HINSTANCE module = HINSTANCE(GetWindowWord(GetParent(hwnd), GWW_HINSTANCE));
-    LoadedPicture& loaded = loadedPictures()[hwnd];
-    if (loaded.module != module || loaded.name != name) {
+    LoadedPicture& loaded = button.picture;
+    if (loaded.module != module || loaded.name != button.text.bitmap) {
         unload(loaded);
-        load(loaded, module, name);
+        load(loaded, module, button.text.bitmap);
     }
     return loaded;
 }
 
-void releasePicture(HWND hwnd) {
-    auto found = loadedPictures().find(hwnd);
-    if (found == loadedPictures().end()) return;
-    unload(found->second);
-    loadedPictures().erase(found);
+void forget(HWND hwnd) {
+    auto found = optionButtons().find(hwnd);
+    if (found == optionButtons().end()) return;
+    unload(found->second.picture);
+    optionButtons().erase(found);
 }
 
 // Draws one of the bitmap's stacked pictures centred at top; returns the picture's height.
-int16_t drawPicture(HDC dc, HWND hwnd, std::string_view name, int16_t index, int16_t top, int16_t width) {
-    const LoadedPicture& picture = pictureOf(hwnd, name);
+int16_t drawPicture(HDC dc, const LoadedPicture& picture, int16_t index, int16_t top, int16_t width) {
     if (picture.bitmap == 0) return 0;
     int16_t height = int16_t(picture.info.bmHeight / kPictureCount);
     BitBlt(dc, int16_t((width - picture.info.bmWidth) / 2), top, picture.info.bmWidth, height, picture.memory, 0,
@@ -124,14 +132,13 @@ void paintOption(HWND hwnd) {
     WNDPROC base = baseProcedure(kOptionButtonClass);
     LRESULT state = base(hwnd, BM_GETSTATE, 0, 0);
     HFONT font = HFONT(base(hwnd, WM_GETFONT, 0, 0));
-    std::string text = layerWindowText(hwnd);
-    OptionText parts = parseOptionText(text);
+    OptionButton& button = optionButtons()[hwnd];
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd, &ps);
     {
         Painter painter(dc, font);
         RECT client = clientRect(hwnd);
-        painter.fill(client, parts.ground);
+        painter.fill(client, button.text.ground);
         bool checked = (state & 0x0003) != 0;
         if (checked) {
             painter.sunkenEdge(client);
@@ -140,13 +147,15 @@ void paintOption(HWND hwnd) {
         }
         int16_t shift = checked || (state & kButtonPushed) ? 1 : 0;
         int16_t pictureTop = int16_t(2 + shift);
-        int16_t height = drawPicture(dc, hwnd, parts.bitmap, pictureIndex(hwnd, state), pictureTop, client.right);
+        int16_t height =
+            drawPicture(dc, pictureOf(hwnd, button), pictureIndex(hwnd, state), pictureTop, client.right);
         RECT caption{2, int16_t(pictureTop + height), int16_t(client.right - 2), int16_t(client.bottom - 2)};
         OffsetRect(&caption, shift, 0);
         constexpr uint16_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-        painter.drawText(parts.caption, caption, format, IsWindowEnabled(hwnd) ? kBlack : kShadow);
+        const std::string& text = button.text.caption;
+        painter.drawText(text, caption, format, IsWindowEnabled(hwnd) ? kBlack : kShadow);
         if (state & kButtonFocused) {
-            RECT focus = focusRectAround(painter, parts.caption, caption, format);
+            RECT focus = focusRectAround(painter, text, caption, format);
             DrawFocusRect(dc, &focus);
         }
     }
@@ -161,8 +170,10 @@ LRESULT optionButtonProc(HWND hwnd, uint16_t message, WPARAM wParam, LPARAM lPar
         paintOption(hwnd);
         return 0;
     }
-    if (message == WM_NCDESTROY) releasePicture(hwnd);
-    return baseProcedure(kOptionButtonClass)(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) forget(hwnd);
+    LRESULT result = baseProcedure(kOptionButtonClass)(hwnd, message, wParam, lParam);
+    if (message == WM_CREATE || message == WM_SETTEXT) readText(hwnd);
+    return result;
 }
 
 }  // namespace kit
