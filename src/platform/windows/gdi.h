@@ -84,6 +84,8 @@ inline COLORREF BrushColour(HBRUSH brush, bool& none) {
     }
     return o->colour;
 }
+// SelectObject on a context already looked up.
+HGDIOBJ SelectOn(DeviceContext&, HGDIOBJ);
 inline uint16_t FaceOfDc(const DeviceContext& dc) { return dc.face; }
 BitmapData* BitmapOfDc(const DeviceContext&);
 // The display list a context draws into, or nullptr (a memory or screen context, or a

@@ -273,6 +273,29 @@ void ForgetPaintDc(Window& w) {
     w.paintDc = 0;
 }
 
+HGDIOBJ SelectOn(DeviceContext& dc, HGDIOBJ h) {
+    GdiObject* o = GdiSlot(h);
+    if (o == nullptr) return 0;
+    HGDIOBJ* slot;
+    switch (o->kind) {
+        case GdiKind::Brush: slot = &dc.brush; break;
+        case GdiKind::Font:
+            slot = &dc.font;
+            dc.face = o->face;
+            break;
+        case GdiKind::Bitmap:
+            if (!dc.memory) return 0;
+            slot = &dc.bitmap;
+            break;
+        default: return 0;
+    }
+    // what a context has selected lives while it is selected: its slot is at hand
+    HGDIOBJ old = std::exchange(*slot, h);
+    if (old != 0) --(*gdiObjects)[old - kFirstGdiHandle].selections;
+    ++o->selections;
+    return old;
+}
+
 HFONT SystemFont() { return stocked().stock[SYSTEM_FONT]; }
 
 uint32_t LiveDcCount() { return gdi().dcs; }
@@ -386,26 +409,7 @@ int16_t DeleteObject(HGDIOBJ h) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DeviceContext* dc = FindDc(hdc);
-    GdiObject* o = dc != nullptr ? GdiSlot(h) : nullptr;
-    if (o == nullptr) return 0;
-    HGDIOBJ* slot;
-    switch (o->kind) {
-        case GdiKind::Brush: slot = &dc->brush; break;
-        case GdiKind::Font:
-            slot = &dc->font;
-            dc->face = o->face;
-            break;
-        case GdiKind::Bitmap:
-            if (!dc->memory) return 0;
-            slot = &dc->bitmap;
-            break;
-        default: return 0;
-    }
-    // what a context has selected lives while it is selected: its slot is at hand
-    HGDIOBJ old = std::exchange(*slot, h);
-    if (old != 0) --(*gdiObjects)[old - kFirstGdiHandle].selections;
-    ++o->selections;
-    return old;
+    return dc != nullptr ? SelectOn(*dc, h) : 0;
 }
 
 int16_t GetObject(HGDIOBJ h, int16_t size, void* out) {

@@ -120,12 +120,18 @@ FontMetrics measureFont(HFONT font) {
     return metrics;
 }
 
+// The context is looked up once for the font and the background mode, and once to put the
+// font back.
 Painter::Painter(HDC dc, HFONT font) : dc_(dc), canvas_(dc) {
-    previousFont_ = SelectObject(dc, font != 0 ? font : GetStockObject(SYSTEM_FONT));
-    SetBkMode(dc, TRANSPARENT);
+    layer::DeviceContext* context = layer::FindDc(dc);
+    if (context == nullptr) return;
+    previousFont_ = layer::SelectOn(*context, font != 0 ? font : layer::SystemFont());
+    context->backMode = TRANSPARENT;
 }
 
-Painter::~Painter() { SelectObject(dc_, previousFont_); }
+Painter::~Painter() {
+    if (layer::DeviceContext* context = layer::FindDc(dc_)) layer::SelectOn(*context, previousFont_);
+}
 
 void Painter::fill(const RECT& rect, COLORREF colour) {
     if (!layer::IsEmpty(rect)) canvas_.fill(rect, colour & 0xFFFFFF);

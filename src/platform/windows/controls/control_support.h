@@ -134,7 +134,7 @@ public:
 
 private:
     HDC dc_;
-    HGDIOBJ previousFont_;
+    HGDIOBJ previousFont_ = 0;
     layer::Canvas canvas_;
 };
 
