@@ -51,14 +51,17 @@ private:
     // geometry
     void create();
     const FontMetrics& metrics();
+    // The client area without the side margins; lineLeft and lineTop take it, so that a
+    // paint works it out once.
     RECT textArea() const;
+    static RECT textAreaOf(RECT client);
     int16_t lineHeight() { return std::max<int16_t>(1, metrics().height); }
     int visibleLines();
     const EditLayout& layout();
-    int16_t lineLeft(int lineIndex);
+    int16_t lineLeft(int lineIndex, const RECT& area);
     int positionAt(int16_t x, int16_t y);
     void scrollToCaret();
-    int16_t lineTop(int lineIndex);
+    int16_t lineTop(int lineIndex, const RECT& area);
     void setFirstLine(int line);
     void updateScrollBar();
     void placeCaret();
@@ -99,7 +102,7 @@ private:
     LRESULT lineScroll(LPARAM amounts);
 
     void paint();
-    void paintLine(Painter& painter, int lineIndex);
+    void paintLine(Painter& painter, int lineIndex, const RECT& area);
     void invalidate() { InvalidateRect(hwnd_, nullptr, TRUE); }
 
     HWND hwnd_;
@@ -141,11 +144,12 @@ const FontMetrics& EditControl::metrics() {
     return metrics_;
 }
 
-RECT EditControl::textArea() const {
-    RECT area = clientRect(hwnd_);
-    InflateRect(&area, -kMargin, 0);
-    if (area.right < area.left) area.right = area.left;
-    return area;
+RECT EditControl::textArea() const { return textAreaOf(clientRect(hwnd_)); }
+
+RECT EditControl::textAreaOf(RECT client) {
+    client.left = int16_t(client.left + kMargin);
+    client.right = int16_t(std::max(client.left, int16_t(client.right - kMargin)));
+    return client;
 }
 
 int EditControl::visibleLines() {
@@ -167,8 +171,7 @@ const EditLayout& EditControl::layout() {
 }
 
 // The x of a line's first character in client pixels, after alignment and scrolling.
-int16_t EditControl::lineLeft(int lineIndex) {
-    RECT area = textArea();
+int16_t EditControl::lineLeft(int lineIndex, const RECT& area) {
     int16_t shift = 0;
     if (style_ & (ES_CENTER | ES_RIGHT)) {
         int16_t available = int16_t(area.right - area.left);
@@ -180,12 +183,12 @@ int16_t EditControl::lineLeft(int lineIndex) {
 
 int EditControl::positionAt(int16_t x, int16_t y) {
     int line = 0;
+    RECT area = textArea();
     if (multiLine()) {
-        RECT area = textArea();
         int row = y < area.top + 1 ? -1 : (y - area.top - 1) / lineHeight();
         line = std::clamp(firstLine_ + row, 0, layout().lineCount() - 1);
     }
-    return layout().positionAt(text_, metrics(), line, int16_t(x - lineLeft(line)));
+    return layout().positionAt(text_, metrics(), line, int16_t(x - lineLeft(line, area)));
 }
 
 void EditControl::setFirstLine(int line) {
@@ -228,8 +231,7 @@ void EditControl::scrollToCaret() {
 }
 
 // The y of a line's top in client pixels: a single line is centred in the field.
-int16_t EditControl::lineTop(int lineIndex) {
-    RECT area = textArea();
+int16_t EditControl::lineTop(int lineIndex, const RECT& area) {
     if (!multiLine()) return int16_t(std::max(0, (area.bottom - area.top - lineHeight()) / 2));
     return int16_t(area.top + 1 + (lineIndex - firstLine_) * lineHeight());
 }
@@ -237,7 +239,8 @@ int16_t EditControl::lineTop(int lineIndex) {
 void EditControl::placeCaret() {
     if (!focused_ || !caretMade_) return;
     int line = layout().lineOf(caret_);
-    SetCaretPos(int16_t(lineLeft(line) + layout().xOf(text_, metrics(), caret_)), lineTop(line));
+    RECT area = textArea();
+    SetCaretPos(int16_t(lineLeft(line, area) + layout().xOf(text_, metrics(), caret_)), lineTop(line, area));
 }
 
 void EditControl::fontChanged(HFONT font, bool redraw) {
@@ -591,7 +594,7 @@ LRESULT EditControl::lineScroll(LPARAM amounts) {
     return TRUE;
 }
 
-void EditControl::paintLine(Painter& painter, int lineIndex) {
+void EditControl::paintLine(Painter& painter, int lineIndex, const RECT& area) {
     int start = layout().line(lineIndex).start, end = layout().line(lineIndex).end;
     COLORREF colour = IsWindowEnabled(hwnd_) ? kBlack : kShadow;
     int selStart = start, selEnd = start;
@@ -600,7 +603,7 @@ void EditControl::paintLine(Painter& painter, int lineIndex) {
         selEnd = std::clamp(selectionEnd(), start, end);
     }
     std::string_view text(text_);
-    int16_t x = lineLeft(lineIndex), y = lineTop(lineIndex);
+    int16_t x = lineLeft(lineIndex, area), y = lineTop(lineIndex, area);
     auto run = [&](int from, int to, bool selected) {
         if (to <= from) return;
         std::string_view part = text.substr(size_t(from), size_t(to - from));
@@ -619,13 +622,14 @@ void EditControl::paint() {
     HDC dc = BeginPaint(hwnd_, &ps);
     {
         Painter painter(dc, font_.handle());
-        painter.fill(clientRect(hwnd_), kWhite);
+        RECT client = clientRect(hwnd_);
+        painter.fill(client, kWhite);
         // A multi-line field shows whole lines only (its first line always).
-        int16_t bottom = textArea().bottom;
+        RECT area = textAreaOf(client);
         int first = multiLine() ? firstLine_ : 0;
         for (int line = first; line < layout().lineCount(); ++line) {
-            if (line > first && lineTop(line) + lineHeight() > bottom) break;
-            paintLine(painter, line);
+            if (line > first && lineTop(line, area) + lineHeight() > area.bottom) break;
+            paintLine(painter, line, area);
         }
     }
     EndPaint(hwnd_, &ps);
