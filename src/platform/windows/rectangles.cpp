@@ -23,8 +23,7 @@ void OffsetRect(RECT* r, int16_t dx, int16_t dy) {
 }
 
 void InflateRect(RECT* r, int16_t dx, int16_t dy) {
-    if (r == nullptr) return;
-    *r = RECT{int16_t(r->left - dx), int16_t(r->top - dy), int16_t(r->right + dx), int16_t(r->bottom + dy)};
+    if (r != nullptr) *r = Inflated(*r, dx, dy);
 }
 
 int16_t IsRectEmpty(const RECT* r) { return r == nullptr || IsEmpty(*r); }

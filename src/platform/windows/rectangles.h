@@ -46,4 +46,10 @@ inline RECT Offset(RECT r, int16_t dx, int16_t dy) {
     return RECT{int16_t(r.left + dx), int16_t(r.top + dy), int16_t(r.right + dx), int16_t(r.bottom + dy)};
 }
 
+// The same rectangle grown by dx on the left and right and dy above and below (shrunk when
+// they are negative).
+inline RECT Inflated(RECT r, int16_t dx, int16_t dy) {
+    return RECT{int16_t(r.left - dx), int16_t(r.top - dy), int16_t(r.right + dx), int16_t(r.bottom + dy)};
+}
+
 }  // namespace w16::layer

@@ -150,7 +150,7 @@ void paintOption(HWND hwnd) {
         int16_t height =
             drawPicture(dc, pictureOf(hwnd, button), pictureIndex(hwnd, state), pictureTop, client.right);
         RECT caption{2, int16_t(pictureTop + height), int16_t(client.right - 2), int16_t(client.bottom - 2)};
-        OffsetRect(&caption, shift, 0);
+        caption = w16::layer::Offset(caption, shift, 0);
         constexpr uint16_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
         const std::string& text = button.text.caption;
         painter.drawText(text, caption, format, IsWindowEnabled(hwnd) ? kBlack : kShadow);

@@ -198,16 +198,16 @@ void Button::paintPush(Painter& painter, const RECT& client, COLORREF textColour
     painter.fill({int16_t(r.left + 1), int16_t(r.bottom - 1), int16_t(r.right - 1), r.bottom}, kBlack);
     painter.fill({r.left, int16_t(r.top + 1), int16_t(r.left + 1), int16_t(r.bottom - 1)}, kBlack);
     painter.fill({int16_t(r.right - 1), int16_t(r.top + 1), r.right, int16_t(r.bottom - 1)}, kBlack);
-    InflateRect(&r, -1, -1);
+    r = layer::Inflated(r, -1, -1);
     if (type() == BS_DEFPUSHBUTTON) {
         painter.frame(r, kBlack);
-        InflateRect(&r, -1, -1);
+        r = layer::Inflated(r, -1, -1);
     }
     painter.fill(r, kFace);
     painter.raisedEdge(r, pushed_);
     RECT textRect = r;
-    InflateRect(&textRect, -2, -2);
-    if (pushed_) OffsetRect(&textRect, 1, 1);
+    textRect = layer::Inflated(textRect, -2, -2);
+    if (pushed_) textRect = layer::Offset(textRect, 1, 1);
     constexpr uint16_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     painter.drawText(text_, textRect, format, textColour);
     if (focused_) {
@@ -241,10 +241,10 @@ void fillCircle(Painter& painter, const RECT& square, COLORREF colour) {
 void Button::paintRadioMark(Painter& painter, const RECT& box) {
     RECT circle{box.left, box.top, int16_t(box.right - 1), int16_t(box.bottom - 1)};
     fillCircle(painter, circle, kBlack);
-    InflateRect(&circle, -1, -1);
+    circle = layer::Inflated(circle, -1, -1);
     fillCircle(painter, circle, pushed_ ? kFace : kWhite);
     if (check_) {
-        InflateRect(&circle, -3, -3);
+        circle = layer::Inflated(circle, -3, -3);
         fillCircle(painter, circle, kBlack);
     }
 }

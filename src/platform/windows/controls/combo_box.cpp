@@ -350,13 +350,13 @@ void ComboBox::paint() {
         RECT client = clientRect(hwnd_);
         painter.frame(client, kBlack);
         RECT field = client;
-        InflateRect(&field, -1, -1);
+        field = layer::Inflated(field, -1, -1);
         RECT button = buttonRect();
         field.right = button.left;
         painter.fill(field, kWhite);
         paintButton(painter, button);
         RECT textRect = field;
-        InflateRect(&textRect, -2, -2);
+        textRect = layer::Inflated(textRect, -2, -2);
         bool highlighted = focused_ && list_ == 0;
         if (highlighted) painter.fill(textRect, kHighlight);
         COLORREF colour = !IsWindowEnabled(hwnd_) ? kShadow : highlighted ? kHighlightText : kBlack;

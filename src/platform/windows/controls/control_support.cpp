@@ -206,7 +206,7 @@ RECT focusRectAround(Painter& painter, std::string_view text, const RECT& rect, 
         around.top = int16_t(rect.top + (rect.bottom - rect.top - height) / 2);
         around.bottom = int16_t(around.top + height);
     }
-    InflateRect(&around, 1, 1);
+    around = layer::Inflated(around, 1, 1);
     IntersectRect(&around, &around, &rect);
     return around;
 }
