@@ -350,7 +350,7 @@ HDC GetDC(HWND hwnd) {
     Window* w = Find(hwnd);
     if (w == nullptr) return 0;
     RECT c = ClientInWindow(*w);
-    return CreateWindowDC(*w, false, c, RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)});
+    return CreateWindowDC(*w, false, c, SizeOf(c));
 }
 
 int16_t ReleaseDC(HWND, HDC hdc) {

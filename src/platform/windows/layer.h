@@ -136,6 +136,8 @@ inline Insets FrameInsetsFor(uint32_t style, bool dialogFrame) {
 inline Insets FrameInsets(const Window& w) { return FrameInsetsFor(w.style, w.dialogFrame); }
 RECT WindowForClient(uint32_t style, bool dialogFrame, RECT client);  // the window around a client area
 RECT ClientInWindow(const Window&);   // the client area, window coordinates
+inline RECT SizeOf(const RECT& r) { return RECT{0, 0, int16_t(r.right - r.left), int16_t(r.bottom - r.top)}; }
+inline RECT ClientSize(const Window& w) { return SizeOf(ClientInWindow(w)); }  // client coordinates
 POINT ScreenOrigin(const Window&);    // where the window rectangle starts on the screen
 POINT ClientOrigin(const Window&);    // where the client area starts on the screen
 RECT ScreenRect(const Window&);

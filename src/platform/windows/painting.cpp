@@ -10,9 +10,6 @@
 namespace w16::layer {
 namespace {
 
-RECT sizeOf(const RECT& c) { return RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)}; }
-RECT clientSize(const Window& w) { return sizeOf(ClientInWindow(w)); }
-
 // Adds r to the update region of a window whose client area has that size.
 void addUpdate(Window& w, RECT r, RECT client, bool erase) {
     RECT clipped;
@@ -69,7 +66,7 @@ void paintTree(Window& w) {
 
 // The whole client area, also when it is empty, joins the update region.
 void InvalidateWhole(Window& w, bool erase) {
-    RECT client = clientSize(w);
+    RECT client = ClientSize(w);
     w.update = w.needsPaint ? Union(w.update, client) : client;
     w.needsPaint = true;
     if (erase) w.needsErase = true;
@@ -103,7 +100,7 @@ void InvalidateRect(HWND hwnd, const RECT* rect, int16_t erase) {
     if (rect == nullptr) {
         InvalidateWhole(*w, erase != 0);
     } else {
-        addUpdate(*w, *rect, clientSize(*w), erase != 0);
+        addUpdate(*w, *rect, ClientSize(*w), erase != 0);
     }
 }
 
@@ -125,7 +122,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     RECT update = w->needsPaint ? w->update : RECT{};
     bool erase = w->needsErase;
     w->needsPaint = w->needsErase = false;
-    if (covers(update, sizeOf(client))) w->clientOps.clear();
+    if (covers(update, SizeOf(client))) w->clientOps.clear();
     Touch(*w);
     FocusState& f = Focus();
     if (f.caret.owner == hwnd) {

@@ -617,10 +617,7 @@ void GetWindowRect(HWND hwnd, RECT* out) {
 void GetClientRect(HWND hwnd, RECT* out) {
     Window* w = Find(hwnd);
     if (out == nullptr) return;
-    *out = RECT{};
-    if (w == nullptr) return;
-    RECT c = ClientInWindow(*w);
-    *out = RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)};
+    *out = w != nullptr ? ClientSize(*w) : RECT{};
 }
 
 void ClientToScreen(HWND hwnd, POINT* p) {

@@ -186,9 +186,8 @@ RECT Painter::measureText(std::string_view text, RECT rect, uint16_t format) {
 }
 
 RECT clientRect(HWND hwnd) {
-    RECT rect{};
-    GetClientRect(hwnd, &rect);
-    return rect;
+    layer::Window* w = layer::Find(hwnd);
+    return w != nullptr ? layer::ClientSize(*w) : RECT{};
 }
 
 RECT focusRectAround(Painter& painter, std::string_view text, const RECT& rect, uint16_t format) {
