@@ -175,6 +175,19 @@ LaidLine layLine(std::string_view text, bool prefixes, const fonts::SizeMetrics&
     return line;
 }
 
+// The line of a text of one paragraph, laid out in one pass as a single line is, when it is
+// the line the general layout gives: always without word breaks; with them when it fits
+// (a line's first character never breaks it) and ends in no space (which the word break
+// drops). Its characters go to out, which has room for the whole text; false when the
+// text needs the general layout.
+bool layOnlyLine(std::string_view text, uint16_t format, const fonts::SizeMetrics& m, int32_t width, char* out,
+                 LaidLine& line) {
+    bool wordBreak = format & DT_WORDBREAK;
+    if (paragraphEnd(text, 0) != std::string_view::npos || (wordBreak && text.ends_with(' '))) return false;
+    line = layLine(text, !(format & DT_NOPREFIX), m, out);
+    return !wordBreak || line.length <= 1 || line.width <= width;
+}
+
 // A line of a laid-out paragraph, its characters added to the list's store.
 LaidLine storeLine(const Line& line, const fonts::SizeMetrics& m, DisplayList& list) {
     LaidLine laid;
@@ -243,8 +256,9 @@ int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uin
     return lineHeight;
 }
 
-int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
-    const fonts::SizeMetrics& m = MetricsOf(dc.face);
+// The general layout: paragraphs, broken at words when the format asks for it.
+int16_t drawLaidOutLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format,
+                         const fonts::SizeMetrics& m) {
     int16_t lineHeight = int16_t(m.ascent + m.descent);
     // DrawText calls nothing that draws text again: its buffers are kept for the next call
     static std::string stripped;
@@ -267,6 +281,23 @@ int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t
         y = int16_t(y + lineHeight);
     }
     return height;
+}
+
+// Most texts drawn on several lines (a static's label) are one paragraph that fits on its
+// line: that line is laid out and recorded in one pass, straight into the store.
+int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+    const fonts::SizeMetrics& m = MetricsOf(dc.face);
+    Window* w = (format & DT_CALCRECT) ? nullptr : TargetWindow(dc);
+    if (w == nullptr) return drawLaidOutLines(dc, text, rect, format, m);
+    DisplayList& list = w->clientOps;
+    LaidLine line;
+    if (!layOnlyLine(text, format, m, rect.right - rect.left, list.beginText(text.size()), line)) {
+        return drawLaidOutLines(dc, text, rect, format, m);
+    }
+    line.start = list.textSize();
+    list.endText(line.length);
+    recordLine(*w, dc, textClip(dc, rect, format), rect, format, rect.top, line, m);
+    return int16_t(m.ascent + m.descent);
 }
 
 }  // namespace
