@@ -153,26 +153,26 @@ struct LaidLine {
 };
 
 // A one-line text without its '&' prefixes, measured on the way; its characters are
-// written to out (room for the whole text) unless out is null.
+// written to out, which has room for the whole text. Every DrawText comes here for each
+// of its characters, so the loop does no more than it must.
 LaidLine layLine(std::string_view text, bool prefixes, const fonts::SizeMetrics& m, char* out) {
-    LaidLine line;
-    for (size_t i = 0; i < text.size(); ++i) {
+    const int marker = prefixes ? '&' : 0x100;   // what marks a prefix; 0x100 is no character
+    int32_t width = 0, underlineLeft = -1;
+    int16_t underlineWidth = 0;
+    size_t length = 0;
+    for (size_t i = 0, n = text.size(); i < n; ++i) {
         char c = text[i];
-        bool underlined = false;
-        if (prefixes && c == '&' && i + 1 < text.size()) {
+        if (uint8_t(c) == marker && i + 1 < n) {
             c = text[++i];
-            underlined = c != '&';
+            if (c != '&') {
+                underlineLeft = width;
+                underlineWidth = CharWidth(m, c);
+            }
         }
-        int16_t width = CharWidth(m, c);
-        if (underlined) {
-            line.underlineLeft = line.width;
-            line.underlineWidth = width;
-        }
-        line.width += width;
-        if (out != nullptr) out[line.length] = c;
-        ++line.length;
+        width += CharWidth(m, c);
+        out[length++] = c;
     }
-    return line;
+    return LaidLine{0, length, width, underlineLeft, underlineWidth};
 }
 
 // The line of a text of one paragraph, laid out in one pass as a single line is, when it is
@@ -238,7 +238,9 @@ int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uin
     int16_t lineHeight = int16_t(m.ascent + m.descent);
     bool prefixes = !(format & DT_NOPREFIX);
     if (format & DT_CALCRECT) {
-        LaidLine line = layLine(text, prefixes, m, nullptr);
+        static std::string measured;  // DrawText calls nothing that draws text again
+        measured.resize(text.size());
+        LaidLine line = layLine(text, prefixes, m, measured.data());
         rect.right = int16_t(rect.left + line.width);
         rect.bottom = int16_t(rect.top + lineHeight);
         return lineHeight;
