@@ -233,7 +233,9 @@ void recordLine(Window& w, const DeviceContext& dc, const RECT& clip, const RECT
     return clip;
 }
 
-int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+// Inline in full, from the layout to the operations recorded: most texts drawn are single
+// lines, and the calls between those steps cost about as much as the steps themselves.
+[[gnu::flatten]] int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
     const fonts::SizeMetrics& m = MetricsOf(dc.face);
     int16_t lineHeight = int16_t(m.ascent + m.descent);
     bool prefixes = !(format & DT_NOPREFIX);
