@@ -289,16 +289,16 @@ int16_t drawLaidOutLines(DeviceContext& dc, std::string_view text, RECT& rect, u
 }
 
 // Most texts drawn on several lines (a static's label) are one paragraph that fits on its
-// line: that line is laid out and recorded in one pass, straight into the store.
-int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+// line: that line is laid out and recorded in one pass, straight into the store. Inline in
+// full as a single line is.
+[[gnu::flatten]] int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
     const fonts::SizeMetrics& m = MetricsOf(dc.face);
     Window* w = (format & DT_CALCRECT) ? nullptr : TargetWindow(dc);
-    if (w == nullptr) return drawLaidOutLines(dc, text, rect, format, m);
-    DisplayList& list = w->clientOps;
     LaidLine line;
-    if (!layOnlyLine(text, format, m, rect.right - rect.left, list.beginText(text.size()), line)) {
+    if (w == nullptr || !layOnlyLine(text, format, m, rect.right - rect.left, w->clientOps.beginText(text.size()), line)) {
         return drawLaidOutLines(dc, text, rect, format, m);
     }
+    DisplayList& list = w->clientOps;
     line.start = list.textSize();
     list.endText(line.length);
     recordLine(*w, dc, textClip(dc, rect, format), rect, format, rect.top, line, m);
@@ -311,7 +311,8 @@ void FillPixels(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
 }
 
-void TextOutOn(DeviceContext& dc, int16_t x, int16_t y, std::string_view text) {
+// Inline in full as a DrawText is: the operation's recording costs about as much as a call.
+[[gnu::flatten]] void TextOutOn(DeviceContext& dc, int16_t x, int16_t y, std::string_view text) {
     if (Window* w = TargetWindow(dc)) {
         RecordedOp& op = w->clientOps.add(DrawKind::Text);
         op.clip = dc.clip;
