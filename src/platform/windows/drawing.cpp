@@ -225,9 +225,8 @@ void recordLine(Window& w, const DeviceContext& dc, const RECT& clip, const RECT
     }
 }
 
-// The clip of a DrawText: the context's, within rect unless DT_NOCLIP. Inline in full: a
-// call of the rectangle's conversion to window coordinates costs more than the clip.
-[[gnu::flatten]] RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
+// The clip of a DrawText: the context's, within rect unless DT_NOCLIP.
+RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
     RECT clip = dc.clip;
     if (!(format & DT_NOCLIP)) Intersect(clip, dc.clip, ToWindow(dc, rect));
     return clip;
