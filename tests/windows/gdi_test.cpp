@@ -2,6 +2,7 @@
 // selection, bitmaps and memory contexts, map modes.
 #include "layer_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -132,6 +133,64 @@ TEST_F(Gdi, WordBreaksAndCalcRect) {
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     ReleaseDC(0, dc);
+}
+
+// A word-broken text of one paragraph keeps to one line while it fits, whatever the
+// prefixes and trailing spaces; each line is centred on its own width at its own row.
+TEST_F(Gdi, WordBrokenLinesAtTheEdgeOfFitting) {
+    HDC measuring = GetDC(0);
+    auto width = [measuring](const char* text) { return int16_t(LOWORD(GetTextExtent(measuring, text, -1))); };
+    struct Underline {
+        size_t line = 0, character = 0;
+        bool operator==(const Underline&) const = default;
+    };
+    struct Case {
+        const char* text;
+        int16_t width;
+        std::vector<std::string> lines;
+        std::vector<Underline> underlines;
+    } cases[] = {
+        {"ab cd", width("ab cd"), {"ab cd"}, {}},
+        {"ab cd", int16_t(width("ab cd") - 1), {"ab", "cd"}, {}},
+        {"ab cd ", width("ab cd"), {"ab cd"}, {}},
+        {"ab cd ", width("ab cd "), {"ab cd"}, {}},
+        {"ab cd  ", int16_t(width("ab cd") - 1), {"ab", "cd"}, {}},
+        {"&ab cd", width("ab cd"), {"ab cd"}, {{0, 0}}},
+        {"ab c&d", int16_t(width("ab cd") - 1), {"ab", "cd"}, {{1, 1}}},
+        {"a&&b cd", width("a&b cd"), {"a&b cd"}, {}},
+        {"ab cd& ", width("ab cd "), {"ab cd"}, {}},
+        {"ab cd&", width("ab cd&"), {"ab cd&"}, {}},
+        {"a", 0, {"a"}, {}},
+        {"ab", 0, {"a", "b"}, {}},
+        {"", 10, {""}, {}},
+    };
+    ReleaseDC(0, measuring);
+    for (const Case& c : cases) {
+        std::vector<w16::DrawOp> ops = drawn([&c](HDC dc) {
+            RECT r{0, 0, c.width, 100};
+            DrawText(dc, c.text, -1, &r, DT_CENTER | DT_WORDBREAK);
+        });
+        std::vector<std::string> lines;
+        std::vector<Underline> underlines;
+        const w16::DrawOp* line = nullptr;
+        for (const w16::DrawOp& op : ops) {
+            if (op.kind == w16::DrawKind::Text) {
+                EXPECT_EQ(op.y, 16 * int(lines.size())) << c.text;
+                EXPECT_EQ(op.x, (c.width - op.offsets.back()) / 2) << c.text;
+                EXPECT_EQ(op.clip.right, c.width) << c.text;
+                lines.push_back(op.text);
+                line = &op;
+                continue;
+            }
+            ASSERT_NE(line, nullptr) << c.text;
+            auto at = std::find(line->offsets.begin(), line->offsets.end(), int16_t(op.rect.left - line->x));
+            ASSERT_NE(at + 1, line->offsets.end()) << c.text;
+            EXPECT_EQ(op.rect.right, line->x + at[1]) << c.text;
+            underlines.push_back({lines.size() - 1, size_t(at - line->offsets.begin())});
+        }
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(underlines, c.underlines) << c.text;
+    }
 }
 
 TEST_F(Gdi, ObjectsSelectedCannotBeDeletedAndStockOnesNever) {

@@ -153,26 +153,39 @@ struct LaidLine {
 };
 
 // A one-line text without its '&' prefixes, measured on the way; its characters are
-// written to out (room for the whole text) unless out is null.
+// written to out, which has room for the whole text. Every DrawText comes here for each
+// of its characters, so the loop does no more than it must.
 LaidLine layLine(std::string_view text, bool prefixes, const fonts::SizeMetrics& m, char* out) {
-    LaidLine line;
-    for (size_t i = 0; i < text.size(); ++i) {
+    const int marker = prefixes ? '&' : 0x100;   // what marks a prefix; 0x100 is no character
+    int32_t width = 0, underlineLeft = -1;
+    int16_t underlineWidth = 0;
+    size_t length = 0;
+    for (size_t i = 0, n = text.size(); i < n; ++i) {
         char c = text[i];
-        bool underlined = false;
-        if (prefixes && c == '&' && i + 1 < text.size()) {
+        if (uint8_t(c) == marker && i + 1 < n) {
             c = text[++i];
-            underlined = c != '&';
+            if (c != '&') {
+                underlineLeft = width;
+                underlineWidth = CharWidth(m, c);
+            }
         }
-        int16_t width = CharWidth(m, c);
-        if (underlined) {
-            line.underlineLeft = line.width;
-            line.underlineWidth = width;
-        }
-        line.width += width;
-        if (out != nullptr) out[line.length] = c;
-        ++line.length;
+        width += CharWidth(m, c);
+        out[length++] = c;
     }
-    return line;
+    return LaidLine{0, length, width, underlineLeft, underlineWidth};
+}
+
+// The line of a text of one paragraph, laid out in one pass as a single line is, when it is
+// the line the general layout gives: always without word breaks; with them when it fits
+// (a line's first character never breaks it) and ends in no space (which the word break
+// drops). Its characters go to out, which has room for the whole text; false when the
+// text needs the general layout.
+bool layOnlyLine(std::string_view text, uint16_t format, const fonts::SizeMetrics& m, int32_t width, char* out,
+                 LaidLine& line) {
+    bool wordBreak = format & DT_WORDBREAK;
+    if (paragraphEnd(text, 0) != std::string_view::npos || (wordBreak && text.ends_with(' '))) return false;
+    line = layLine(text, !(format & DT_NOPREFIX), m, out);
+    return !wordBreak || line.length <= 1 || line.width <= width;
 }
 
 // A line of a laid-out paragraph, its characters added to the list's store.
@@ -219,12 +232,16 @@ RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
     return clip;
 }
 
-int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+// Inline in full, from the layout to the operations recorded: most texts drawn are single
+// lines, and the calls between those steps cost about as much as the steps themselves.
+[[gnu::flatten]] int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
     const fonts::SizeMetrics& m = MetricsOf(dc.face);
     int16_t lineHeight = int16_t(m.ascent + m.descent);
     bool prefixes = !(format & DT_NOPREFIX);
     if (format & DT_CALCRECT) {
-        LaidLine line = layLine(text, prefixes, m, nullptr);
+        static std::string measured;  // DrawText calls nothing that draws text again
+        measured.resize(text.size());
+        LaidLine line = layLine(text, prefixes, m, measured.data());
         rect.right = int16_t(rect.left + line.width);
         rect.bottom = int16_t(rect.top + lineHeight);
         return lineHeight;
@@ -243,8 +260,9 @@ int16_t drawSingleLine(DeviceContext& dc, std::string_view text, RECT& rect, uin
     return lineHeight;
 }
 
-int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
-    const fonts::SizeMetrics& m = MetricsOf(dc.face);
+// The general layout: paragraphs, broken at words when the format asks for it.
+int16_t drawLaidOutLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format,
+                         const fonts::SizeMetrics& m) {
     int16_t lineHeight = int16_t(m.ascent + m.descent);
     // DrawText calls nothing that draws text again: its buffers are kept for the next call
     static std::string stripped;
@@ -269,13 +287,31 @@ int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t
     return height;
 }
 
+// Most texts drawn on several lines (a static's label) are one paragraph that fits on its
+// line: that line is laid out and recorded in one pass, straight into the store. Inline in
+// full as a single line is.
+[[gnu::flatten]] int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
+    const fonts::SizeMetrics& m = MetricsOf(dc.face);
+    Window* w = (format & DT_CALCRECT) ? nullptr : TargetWindow(dc);
+    LaidLine line;
+    if (w == nullptr || !layOnlyLine(text, format, m, rect.right - rect.left, w->clientOps.beginText(text.size()), line)) {
+        return drawLaidOutLines(dc, text, rect, format, m);
+    }
+    DisplayList& list = w->clientOps;
+    line.start = list.textSize();
+    list.endText(line.length);
+    recordLine(*w, dc, textClip(dc, rect, format), rect, format, rect.top, line, m);
+    return int16_t(m.ascent + m.descent);
+}
+
 }  // namespace
 
 void FillPixels(DeviceContext& dc, const RECT& rect, COLORREF colour) {
     forPixels(dc, rect, [colour](COLORREF& p) { p = colour; });
 }
 
-void TextOutOn(DeviceContext& dc, int16_t x, int16_t y, std::string_view text) {
+// Inline in full as a DrawText is: the operation's recording costs about as much as a call.
+[[gnu::flatten]] void TextOutOn(DeviceContext& dc, int16_t x, int16_t y, std::string_view text) {
     if (Window* w = TargetWindow(dc)) {
         RecordedOp& op = w->clientOps.add(DrawKind::Text);
         op.clip = dc.clip;
