@@ -183,31 +183,35 @@ std::unique_ptr<BitmapData> readDib(const uint8_t* bytes, uint32_t size) {
     return out;
 }
 
-// Makes the context of a slot that allocate() or a window's paints took: as `made` says,
-// with the stock font and brush selected, and a memory context's one-pixel bitmap.
-HDC initDc(GdiTable& t, HDC h, const DeviceContext& made) {
+// Makes the context of a slot that allocate() or a window's paints took: a new context
+// (a memory context if asked) with the stock font and brush selected, and a memory
+// context's one-pixel bitmap.
+DeviceContext& startDc(GdiTable& t, HDC h, bool memory) {
     GdiObject& o = t.objects[h - kFirstGdiHandle];
     o.kind = GdiKind::DeviceContext;
     ++t.dcs;
     ++contextChanges;
     DeviceContext& dc = o.dc;
-    dc = made;
+    dc = DeviceContext{};
+    dc.memory = memory;
     dc.font = t.stock[SYSTEM_FONT];
     dc.face = t.systemFace;
     dc.brush = t.stock[WHITE_BRUSH];
     ++t.objects[dc.font - kFirstGdiHandle].selections;
     ++t.objects[dc.brush - kFirstGdiHandle].selections;
-    if (dc.memory) {
+    if (memory) {
         dc.bitmap = t.defaultBitmap;
         ++t.objects[dc.bitmap - kFirstGdiHandle].selections;
     }
-    return h;
+    return dc;
 }
 
-HDC makeDc(const DeviceContext& made) {
+// A new memory context, or a screen context (GetDC(0)).
+HDC makeDc(bool memory) {
     GdiTable& t = stocked();
     HGDIOBJ h = allocate(GdiKind::None);
-    return h != 0 ? initDc(t, h, made) : HDC(0);
+    if (h != 0) startDc(t, h, memory);
+    return h;
 }
 
 // Ends a context: what it had selected is free of it, and its slot is as a new one. A
@@ -236,17 +240,19 @@ BitmapData* BitmapOfDc(const DeviceContext& dc) {
 // A window's paints take the handle its paints had before, when no paint holds it: a
 // window's paints reuse one handle and its slot, which stays out of the free list while the
 // window lives.
-HDC CreateWindowDC(Window& w, bool paint, RECT client, RECT clipInClient) {
-    DeviceContext dc;
+HDC CreateWindowDC(Window& w, bool paint, const RECT& client, const RECT& clipInClient) {
+    GdiTable& t = stocked();
+    HDC h = paint ? w.paintDc : HDC(0);
+    if (h == 0 || t.objects[h - kFirstGdiHandle].kind != GdiKind::None) {
+        h = allocate(GdiKind::None);
+        if (h == 0) return 0;
+        if (paint && w.paintDc == 0) w.paintDc = h;
+    }
+    DeviceContext& dc = startDc(t, h, false);
     dc.window = w.hwnd;
     dc.paint = paint;
     dc.origin = POINT{client.left, client.top};
     Intersect(dc.clip, Offset(clipInClient, client.left, client.top), client);
-    if (!paint) return makeDc(dc);
-    GdiTable& t = stocked();
-    if (w.paintDc != 0 && t.objects[w.paintDc - kFirstGdiHandle].kind == GdiKind::None) return initDc(t, w.paintDc, dc);
-    HDC h = makeDc(dc);
-    if (w.paintDc == 0) w.paintDc = h;
     return h;
 }
 
@@ -346,7 +352,7 @@ bool BitmapPixelsOf(uint16_t bitmapId, BitmapPixels& out) {
 extern "C" {
 
 HDC GetDC(HWND hwnd) {
-    if (hwnd == 0) return makeDc(DeviceContext{});
+    if (hwnd == 0) return makeDc(false);
     Window* w = Find(hwnd);
     if (w == nullptr) return 0;
     RECT c = ClientInWindow(*w);
@@ -360,11 +366,7 @@ int16_t ReleaseDC(HWND, HDC hdc) {
     return 1;
 }
 
-HDC CreateCompatibleDC(HDC) {
-    DeviceContext dc;
-    dc.memory = true;
-    return makeDc(dc);
-}
+HDC CreateCompatibleDC(HDC) { return makeDc(true); }
 
 int16_t DeleteDC(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);

@@ -204,7 +204,7 @@ void ClearDisplayGone();
 extern uint64_t contextChanges;
 // A context on the window's client area (window coordinates, ClientInWindow), clipped to
 // clipInClient (client coordinates).
-HDC CreateWindowDC(Window&, bool paint, RECT client, RECT clipInClient);
+HDC CreateWindowDC(Window&, bool paint, const RECT& client, const RECT& clipInClient);
 void ReleaseWindowDC(HDC);
 void ForgetPaintDc(Window&);          // the window goes: its paints' handle is free again
 COLORREF SystemColour(int index);
