@@ -115,6 +115,23 @@ TEST_F(Gdi, DrawTextAlignsBreaksAndUnderlinesPrefixes) {
     EXPECT_EQ(ops[0].clip.right, 100) << "DrawText clips to its rectangle";
 }
 
+// A text whose rectangle is empty shows nothing and is not recorded; its height is still
+// that of its lines. DT_NOCLIP draws it all the same.
+TEST_F(Gdi, TextsInAnEmptyRectangleAreLeftOut) {
+    int16_t heights[3] = {};
+    std::vector<w16::DrawOp> ops = drawn([&heights](HDC dc) {
+        RECT empty{10, 10, 10, 40};
+        heights[0] = DrawText(dc, "one", -1, &empty, DT_SINGLELINE);
+        heights[1] = DrawText(dc, "ab", -1, &empty, DT_WORDBREAK);
+        heights[2] = DrawText(dc, "shown", -1, &empty, DT_NOCLIP | DT_SINGLELINE);
+    });
+    EXPECT_EQ(heights[0], 16);
+    EXPECT_EQ(heights[1], 32) << "a line for each character";
+    EXPECT_EQ(heights[2], 16);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].text, "shown");
+}
+
 TEST_F(Gdi, WordBreaksAndCalcRect) {
     HDC dc = GetDC(0);
     HFONT font = dialogFont();
@@ -136,7 +153,9 @@ TEST_F(Gdi, WordBreaksAndCalcRect) {
 }
 
 // A word-broken text of one paragraph keeps to one line while it fits, whatever the
-// prefixes and trailing spaces; each line is centred on its own width at its own row.
+// prefixes and trailing spaces; each line is centred on its own width at its own row. The
+// texts laid out in no width at all are drawn unclipped: clipped to their rectangle,
+// nothing of them would show.
 TEST_F(Gdi, WordBrokenLinesAtTheEdgeOfFitting) {
     HDC measuring = GetDC(0);
     auto width = [measuring](const char* text) { return int16_t(LOWORD(GetTextExtent(measuring, text, -1))); };
@@ -168,7 +187,7 @@ TEST_F(Gdi, WordBrokenLinesAtTheEdgeOfFitting) {
     for (const Case& c : cases) {
         std::vector<w16::DrawOp> ops = drawn([&c](HDC dc) {
             RECT r{0, 0, c.width, 100};
-            DrawText(dc, c.text, -1, &r, DT_CENTER | DT_WORDBREAK);
+            DrawText(dc, c.text, -1, &r, DT_CENTER | DT_WORDBREAK | (c.width == 0 ? DT_NOCLIP : 0));
         });
         std::vector<std::string> lines;
         std::vector<Underline> underlines;
@@ -177,7 +196,7 @@ TEST_F(Gdi, WordBrokenLinesAtTheEdgeOfFitting) {
             if (op.kind == w16::DrawKind::Text) {
                 EXPECT_EQ(op.y, 16 * int(lines.size())) << c.text;
                 EXPECT_EQ(op.x, (c.width - op.offsets.back()) / 2) << c.text;
-                EXPECT_EQ(op.clip.right, c.width) << c.text;
+                if (c.width != 0) EXPECT_EQ(op.clip.right, c.width) << c.text;
                 lines.push_back(op.text);
                 line = &op;
                 continue;

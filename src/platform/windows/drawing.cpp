@@ -27,7 +27,8 @@ int unitsPerInch(int16_t mode) {
 }
 
 // A text operation's position (window coordinates), font and colours: the context's.
-// Texts are never left out by the clip: a display clips them character by character.
+// A text is left out only where its clip is empty; a display clips the rest character by
+// character.
 void setTextLook(RecordedOp& op, const DeviceContext& dc, POINT at) {
     op.x = at.x;
     op.y = at.y;
@@ -225,11 +226,14 @@ void recordLine(Window& w, const DeviceContext& dc, const RECT& clip, const RECT
     }
 }
 
-// The clip of a DrawText: the context's, within rect unless DT_NOCLIP.
-RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
-    RECT clip = dc.clip;
-    if (!(format & DT_NOCLIP)) Intersect(clip, dc.clip, ToWindow(dc, rect));
-    return clip;
+// The clip of a DrawText: the context's, within rect unless DT_NOCLIP; false where it is
+// empty and nothing of the text would show.
+bool textClip(const DeviceContext& dc, const RECT& rect, uint16_t format, RECT& clip) {
+    if (format & DT_NOCLIP) {
+        clip = dc.clip;
+        return !IsEmpty(clip);
+    }
+    return Intersect(clip, dc.clip, ToWindow(dc, rect));
 }
 
 // Inline in full, from the layout to the operations recorded: most texts drawn are single
@@ -247,7 +251,8 @@ RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
         return lineHeight;
     }
     Window* w = TargetWindow(dc);
-    if (w == nullptr) return lineHeight;
+    RECT clip;
+    if (w == nullptr || !textClip(dc, rect, format, clip)) return lineHeight;
     DisplayList& list = w->clientOps;
     size_t start = list.textSize();
     LaidLine line = layLine(text, prefixes, m, list.beginText(text.size()));
@@ -256,7 +261,7 @@ RECT textClip(const DeviceContext& dc, const RECT& rect, uint16_t format) {
     int16_t y = rect.top;
     if (format & DT_VCENTER) y = int16_t(rect.top + (rect.bottom - rect.top - lineHeight) / 2);
     if (format & DT_BOTTOM) y = int16_t(rect.bottom - lineHeight);
-    recordLine(*w, dc, textClip(dc, rect, format), rect, format, y, line, m);
+    recordLine(*w, dc, clip, rect, format, y, line, m);
     return lineHeight;
 }
 
@@ -277,8 +282,8 @@ int16_t drawLaidOutLines(DeviceContext& dc, std::string_view text, RECT& rect, u
         return height;
     }
     Window* w = TargetWindow(dc);
-    if (w == nullptr) return height;
-    RECT clip = textClip(dc, rect, format);
+    RECT clip;
+    if (w == nullptr || !textClip(dc, rect, format, clip)) return height;
     int16_t y = rect.top;
     for (const Line& line : lines) {
         recordLine(*w, dc, clip, rect, format, y, storeLine(line, m, w->clientOps), m);
@@ -293,14 +298,16 @@ int16_t drawLaidOutLines(DeviceContext& dc, std::string_view text, RECT& rect, u
 [[gnu::flatten]] int16_t drawLines(DeviceContext& dc, std::string_view text, RECT& rect, uint16_t format) {
     const fonts::SizeMetrics& m = MetricsOf(dc.face);
     Window* w = (format & DT_CALCRECT) ? nullptr : TargetWindow(dc);
+    RECT clip;
     LaidLine line;
-    if (w == nullptr || !layOnlyLine(text, format, m, rect.right - rect.left, w->clientOps.beginText(text.size()), line)) {
+    if (w == nullptr || !textClip(dc, rect, format, clip) ||
+        !layOnlyLine(text, format, m, rect.right - rect.left, w->clientOps.beginText(text.size()), line)) {
         return drawLaidOutLines(dc, text, rect, format, m);
     }
     DisplayList& list = w->clientOps;
     line.start = list.textSize();
     list.endText(line.length);
-    recordLine(*w, dc, textClip(dc, rect, format), rect, format, rect.top, line, m);
+    recordLine(*w, dc, clip, rect, format, rect.top, line, m);
     return int16_t(m.ascent + m.descent);
 }
 
@@ -312,7 +319,8 @@ void FillPixels(DeviceContext& dc, const RECT& rect, COLORREF colour) {
 
 // Inline in full as a DrawText is: the operation's recording costs about as much as a call.
 [[gnu::flatten]] void TextOutOn(DeviceContext& dc, int16_t x, int16_t y, std::string_view text) {
-    if (Window* w = TargetWindow(dc)) {
+    Window* w = TargetWindow(dc);
+    if (w != nullptr && !IsEmpty(dc.clip)) {
         RecordedOp& op = w->clientOps.add(DrawKind::Text);
         op.clip = dc.clip;
         w->clientOps.setText(op, text);
